@@ -1,0 +1,173 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gt {
+
+// Options of the installation, read from its marker files at start-up.
+struct InstallationOptions {
+    std::string installDir;
+    std::string programTitle;
+    bool ethernetController = false;
+    bool vs1sdOption = false;
+    bool glentekAmps = false;
+    double glentekValue = 0;
+    double backlashProbeTorque = 0;  // in-lb
+    bool client1Option = false;
+    bool client2Option = false;
+    bool noHardwareMode = false;
+    bool workshopOption = false;
+    bool noController = false;
+    bool noCenterDistanceScale = false;
+    bool auxEncoders = false;
+    bool backlashOption = false;
+    bool ampSplit = false;
+    std::array<double, 2> ampSplitA{};
+    std::array<double, 2> ampSplitB{};
+    bool alarmOption = false;
+    double alarmValue = 0;  // °F
+    double backlashDat1 = 0;
+    double backlashDat2 = 0;  // s
+    bool raytekProbe = false;
+    double raytekLow = 0;
+    double raytekScale = 0;
+    bool raytekKType = false;
+    bool soundEnabled = false;
+    bool efficiencyEnabled = false;
+    bool sealsOn = false;
+    bool graphsMenuManaged = false;
+    double irSenseResistorOhms = 0;
+    double rawDumpMinSeconds = 0;
+    double countsPerRevolution = 0;
+    std::array<int, 6> plotColor{};  // [1..5]
+    std::array<std::string, 6> plotColorName{};
+};
+
+// The installation's default settings.
+struct DefaultSettings {
+    bool metricUnits = false;
+    double sealTorqueDelayMinutes = 0;
+    double centerDistanceTolerance = 0;  // in.
+    double recordIntervalMinutes = 0;
+    double wearFailureLimit = 0;  // in.
+    bool secondThermocouple = false;
+    double micSerialNumber = 0;
+    double soundWeighting = 0;  // 0 flat, 1 A, 2 B, 3 C
+};
+
+// Calibration constants and the state of the calibration windows. Index 0 is the left motor
+// (axis X), 1 the right motor (axis Y).
+struct Calibration {
+    std::array<double, 2> torqueSlope{};      // in-lb per V
+    std::array<double, 2> torqueIntercept{};  // in-lb
+    std::array<double, 2> sealTorqueSlope{};  // V per RPM
+    std::array<double, 2> sealTorqueIntercept{};
+    std::array<double, 2> activeSealSlope{};
+    std::array<double, 2> activeSealIntercept{};
+    double tempScaleFactor = 0;
+    double tempOffset = 0;
+    double ampsPerVolt = 0;
+    double centerDistanceZero = 0;  // in.; 0: not determined
+    std::string calibrationAxis;
+    bool speedRunEnd = false;
+    double speedStepStart = 0;
+    std::array<double, 2> sealReadingIndex{};
+};
+
+// The running test.
+struct RunningTest {
+    std::string driveAxis;
+    std::string brakeAxis;
+    bool abortRequested = false;
+    double sealPauseMinutes = 0;
+    double targetTorque = 0;  // in-lb
+    double testEndTime = 0;   // serial day number
+    double lastReadingTime = 0;  // s since midnight
+    double wearLimit = 0;        // in.
+    double countsPerTooth = 0;
+    std::array<double, 6> cycleTracker{};  // [1..5]
+    std::array<float, 4> backlashSettings{};
+    bool tshootLogging = false;
+};
+
+// The latest readings of a test and what is derived from them.
+struct Readings {
+    // Rows 0 to 9: the last ten readings, oldest first; row 10: the column sums.
+    std::array<std::array<double, 9>, 11> recentReadings{};
+    int recentReadingIndex = 0;
+    double wearBaseline = 0;
+    double currentWear = 0;
+    double efficiencyPercent = 0;
+};
+
+// Flags by which the program's windows report their buttons to the operation waiting for them.
+struct DialogFlags {
+    bool dialogDone = false;       // a modal window's Done, Start, Save or Finished button
+    bool dialogCancelled = false;  // a modal window's Cancel or Quit button
+    bool answerOk = false;         // Ok of the question window and of the chooser
+    bool answerCancel = false;     // Cancel of the question window and of the chooser
+    bool messageOk = false;        // Ok of the message window
+    int messageAnswer = 0;         // 0 Ok, 2 Cancel, 4 Retry, 6 Yes, 7 No
+};
+
+// The link to the motion controller.
+struct ControllerLink {
+    std::int32_t controllerHandle = 0;
+    std::string controllerReply;
+    std::string controllerReplyBuffer;
+    std::string ethernetErrorText;
+    double wrapState = 0;
+    double wrapPrevious = 0;
+    double wrapCount = 0;
+    double rawDumpTime = 0;
+    double rawDumpCount = 0;
+};
+
+// The acquisition unit, the center-distance encoder and the sound analyzer.
+struct Instruments {
+    int daqHandle = 0;
+    int daqLastError = 0;
+    int daqErrorTrap = 0;
+    std::array<double, 7> instrumentReading{};
+    std::vector<float> acquisitionBuffer;
+    int scanLength = 0;
+    int leftSpeedAtReading = 0;   // RPM
+    int rightSpeedAtReading = 0;  // RPM
+    bool centerDistanceShowMode = false;
+    double dioBoardNumber = 0;
+    std::array<std::string, 32> soundBandName{};
+    std::array<std::string, 32> soundLevel{};
+};
+
+// The live plot and the saved graphs.
+struct Plots {
+    std::array<double, 8> plotState{};
+    std::array<std::string, 6> plotScaleLabel{};
+    std::vector<double> graphTime;                   // [1..40000]
+    std::array<std::vector<double>, 5> graphColumn;  // [1..4][1..40000]
+    bool graphClosing = false;
+};
+
+// The one record of state that more than one part of the program uses. It lives as long as the
+// program; every operation reads and writes its fields in place. Everything starts at zero,
+// empty or false; the start-up sets the installation's values.
+struct TesterState {
+    InstallationOptions installation;
+    DefaultSettings defaults;
+    Calibration calibration;
+    // Rows: 0 test name and operator, 1 teeth, 2 Dp, 3 pressure angle, 4 material,
+    // 5 center distance (in.) and left gear speed (RPM), 6 torque (in-lb) and duration (h).
+    std::array<std::array<std::string, 2>, 7> testSetup{};
+    RunningTest test;
+    Readings readings;
+    DialogFlags dialog;
+    ControllerLink controller;
+    Instruments instruments;
+    Plots plots;
+    bool programEnded = false;  // Exit has run: the event loop ends
+};
+
+}  // namespace gt

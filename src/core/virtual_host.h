@@ -1,0 +1,48 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+
+#include "core/host.h"
+
+namespace gt {
+
+// Virtual time: nothing waits for the wall clock. A pass of processEvents() runs the pending
+// events and then moves time to the next due timer, or by one small step when none is due
+// sooner; the idle loop jumps straight to the next timer. A 100-hour test runs in seconds.
+class VirtualHost : public Host {
+public:
+    // The step by which a pass moves time when no timer is due sooner.
+    static constexpr double stepSeconds = 0.01;
+
+    explicit VirtualHost(double startSerial);
+
+    float timeOfDay() override;
+    double now() override;
+    void processEvents() override;
+    void elapse(double seconds) override;
+    void timerChanged(Timer& timer) override;
+    void timerRemoved(Timer& timer) override;
+
+    // A window event (a click, a key) to run on the next pass.
+    void post(std::function<void()> event);
+
+    // The idle loop: runs events and timers, jumping over idle time, until `done` says so.
+    // Returns false when nothing is left that could ever make `done` true (no timer enabled,
+    // no event pending) or when `limitSeconds` of virtual time have passed.
+    bool runUntil(const std::function<bool()>& done, double limitSeconds);
+
+    double clockSeconds() const { return clock_; }
+
+private:
+    bool runPostedEvents();
+    Timer* nextDueTimer();
+    void fireTimer(Timer& timer);
+
+    double clock_;  // seconds since the serial day epoch
+    std::deque<std::function<void()>> posted_;
+    std::map<Timer*, double> due_;
+};
+
+}  // namespace gt
