@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace gt {
+
+// A file could not be opened or held less than its reader asked for.
+struct FileReadError : std::runtime_error {
+    FileReadError(std::filesystem::path file, const std::string& what)
+        : std::runtime_error(what), path(std::move(file)) {}
+    std::filesystem::path path;
+};
+
+// A file could not be created, written, flushed or put in place. Records and settings are never
+// dropped quietly: the writer always raises this.
+struct FileWriteError : std::runtime_error {
+    FileWriteError(std::filesystem::path file, const std::string& what)
+        : std::runtime_error(what), path(std::move(file)) {}
+    std::filesystem::path path;
+};
+
+// The motion controller's link failed or the controller refused a command (Ethernet link).
+struct ControllerError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace gt

@@ -1,0 +1,96 @@
+#include "core/item_reader.h"
+
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "core/errors.h"
+#include "core/numeric_text.h"
+
+namespace gt {
+
+namespace {
+
+constexpr char endOfData = '\x1a';
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+std::string_view upToEndMark(std::string_view bytes) { return bytes.substr(0, bytes.find(endOfData)); }
+
+}  // namespace
+
+ItemReader::ItemReader(std::string bytes, std::string source) : bytes_(std::move(bytes)), source_(std::move(source)) {
+    bytes_.resize(upToEndMark(bytes_).size());
+}
+
+ItemReader ItemReader::fromFile(const std::filesystem::path& path) {
+    return ItemReader(readFileBytes(path), path.string());
+}
+
+bool ItemReader::hasMore() const { return position_ < bytes_.size(); }
+
+std::string ItemReader::nextText() {
+    if (!hasMore()) {
+        throw FileReadError(source_, "read past the end of " + (source_.empty() ? std::string("the data") : source_));
+    }
+    skipBlanks();
+    std::string item;
+    if (position_ < bytes_.size() && bytes_[position_] == '"') {
+        ++position_;
+        while (position_ < bytes_.size() && bytes_[position_] != '"' && !isLineEnd(bytes_[position_])) {
+            item += bytes_[position_++];
+        }
+        while (position_ < bytes_.size() && bytes_[position_] != ',' && !isLineEnd(bytes_[position_])) ++position_;
+    } else {
+        const std::size_t start = position_;
+        while (position_ < bytes_.size() && bytes_[position_] != ',' && !isLineEnd(bytes_[position_])) ++position_;
+        item.assign(bytes_, start, position_ - start);
+        while (!item.empty() && isBlank(item.back())) item.pop_back();
+    }
+    skipSeparator();
+    return item;
+}
+
+double ItemReader::nextNumber() { return numericValue(nextText()); }
+
+void ItemReader::skipBlanks() {
+    while (position_ < bytes_.size() && isBlank(bytes_[position_])) ++position_;
+}
+
+void ItemReader::skipSeparator() {
+    if (position_ >= bytes_.size()) return;
+    if (bytes_[position_] == ',') {
+        ++position_;
+        return;
+    }
+    if (bytes_[position_] == '\r') ++position_;
+    if (position_ < bytes_.size() && bytes_[position_] == '\n') ++position_;
+}
+
+std::string readFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FileReadError(path, "cannot open " + path.string());
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) throw FileReadError(path, "cannot read " + path.string());
+    return std::move(content).str();
+}
+
+std::vector<std::string> splitLines(std::string_view bytes) {
+    bytes = upToEndMark(bytes);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!isLineEnd(bytes[i])) continue;
+        lines.emplace_back(bytes.substr(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+    return lines;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& path) { return splitLines(readFileBytes(path)); }
+
+}  // namespace gt

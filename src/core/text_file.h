@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gt {
+
+// Text files of the program: lines end in CR LF. Every failure to write throws
+// FileWriteError naming the file; nothing is skipped quietly.
+
+// Replaces the file with these lines, each ended by CR LF. The lines go to a temporary file in
+// the same folder, which is flushed to the disk and then renamed over the target, so a crash
+// leaves either the old file or the new one, never half of one.
+void rewriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// Appends one record and its CR LF to the file (created when missing), flushed and closed
+// before returning, so a record written is a record kept.
+void appendRecord(const std::filesystem::path& path, std::string_view line);
+
+// Appends text without a line end (the first part of a record written in pieces).
+void appendText(const std::filesystem::path& path, std::string_view text);
+
+// True when a file (not a folder) of that name exists.
+bool fileExists(const std::filesystem::path& path);
+
+}  // namespace gt
