@@ -13,7 +13,7 @@ constexpr double secondsPerDay = 86400.0;
 
 // Days since 1 January 1970 of a date in the proleptic Gregorian calendar (H. Hinnant's
 // algorithm; valid for every year an int holds).
-long long daysFromCivil(long long year, long long month, long long day) {
+constexpr long long daysFromCivil(long long year, long long month, long long day) {
     year -= month <= 2 ? 1 : 0;
     const long long era = (year >= 0 ? year : year - 399) / 400;
     const long long yearOfEra = year - era * 400;
@@ -34,7 +34,7 @@ void civilFromDays(long long days, int& year, int& month, int& day) {
     year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-const long long epochDays = daysFromCivil(1899, 12, 30);
+constexpr long long epochDays = daysFromCivil(1899, 12, 30);
 
 // A serial number as a plain count of days on a straight time line: whole days since the
 // epoch and the time of day as a fraction of a day in [0, 1).

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/tester.h"
+
+namespace gt {
+
+// The menu states of the main window: idle (true, false, true), test running (false, true,
+// true) and busy (false, false, false). `general` covers Start, Exit, Calibrate, Defaults,
+// Gears Setup and, on an installation with a center-distance scale, Show Center Distance;
+// `graphs` covers Saved Graphs while its menu follows the states; `stop` covers Stop. The seal
+// entries are left as they are.
+void setMenusEnabled(Tester& tester, bool general, bool stop, bool graphs);
+
+// Shows the seal entry that names the current state: No Seals when `noSeals`, else Seals On;
+// the other one is hidden and disabled.
+void showSealsMenu(Tester& tester, bool noSeals);
+
+// The main window's captions that carry units, by `metricUnits`.
+void applyUnitLabels(Tester& tester);
+
+// The second thermocouple's reading row and its share of the live plot's second scale.
+void applySecondThermocoupleLabels(Tester& tester);
+
+}  // namespace gt

@@ -1,0 +1,100 @@
+#include "shell/menu_commands.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "calibration/seal_torque_setting.h"
+#include "core/errors.h"
+#include "core/text_file.h"
+#include "shell/dialogs.h"
+#include "shell/install_dir.h"
+#include "shell/main_window_state.h"
+
+namespace gt {
+
+namespace {
+
+constexpr const char* noSealsMarker = "noseals.yes";
+
+void warn(Tester& tester, const std::string& text) {
+    int style = style::ok;
+    showMessage(tester, text, "WARNING!", style);
+}
+
+std::string withoutAccessKey(const std::string& caption) {
+    std::string text;
+    for (char c : caption)
+        if (c != '&') text += c;
+    return text;
+}
+
+// "Saved Graphs > One parameter/Multiple Tests > Wear": how the operator reached the entry.
+std::string menuPath(Form& form, const Control& entry) {
+    std::string path = withoutAccessKey(entry.caption);
+    for (const Control* menu = &entry; !menu->parent.empty();) {
+        menu = &form(menu->parent);
+        path = withoutAccessKey(menu->caption) + " > " + path;
+    }
+    return path;
+}
+
+void notAvailableYet(Tester& tester, const std::string& entry) {
+    int style = style::ok;
+    showMessage(tester, entry + " is not available yet in this version of the program.", "NOTICE", style);
+}
+
+}  // namespace
+
+void noSealsCommand(Tester& tester) {
+    showSealsMenu(tester, false);
+    tester.state.installation.sealsOn = true;
+    std::error_code error;
+    std::filesystem::remove(installPath(tester.state, noSealsMarker), error);
+    if (error)
+        warn(tester, std::string(noSealsMarker) + " could not be removed (" + error.message() +
+                         ").  Seals are on now, but the next start of the program will find them off.");
+    applySealTorqueSetting(tester);
+}
+
+void sealsOnCommand(Tester& tester) {
+    showSealsMenu(tester, true);
+    tester.state.installation.sealsOn = false;
+    const auto marker = installPath(tester.state, noSealsMarker);
+    if (!fileExists(marker)) {
+        try {
+            rewriteTextFile(marker, {"no seals"});
+        } catch (const FileWriteError& error) {
+            warn(tester, std::string(noSealsMarker) + " could not be written (" + error.what() +
+                             ").  Seals are off now, but the next start of the program will find them on.");
+        }
+    }
+    applySealTorqueSetting(tester);
+}
+
+void exitCommand(Tester& tester) {
+    if (!tester.state.installation.noHardwareMode) {
+        // Hook for the controller and acquisition layers: setDriveMode("OFF"), closeController and
+        // closeAcquisition go here, in that order.
+        // Unfinished: with soundEnabled, stopSoundAnalyzer follows them once the analyzer link exists.
+    }
+    // Unfinished: closeChartingServer, once the saved graphs have their charting server.
+    tester.state.programEnded = true;
+}
+
+void wireMenuCommands(Tester& tester, Form& form) {
+    for (const auto& control : form.controls()) {
+        if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;
+        Control& entry = *control;
+        if (entry.name == "mnuson")
+            entry.onClick = [&tester] { noSealsCommand(tester); };
+        else if (entry.name == "mnusoff")
+            entry.onClick = [&tester] { sealsOnCommand(tester); };
+        else if (entry.name == "mnue")
+            entry.onClick = [&tester] { exitCommand(tester); };
+        else
+            entry.onClick = [&tester, path = menuPath(form, entry)] { notAvailableYet(tester, path); };
+    }
+}
+
+}  // namespace gt

@@ -1,0 +1,125 @@
+#include "shell/startup.h"
+
+#include <string>
+
+#include "calibration/calibration_file.h"
+#include "core/errors.h"
+#include "core/item_reader.h"
+#include "core/main_timers.h"
+#include "shell/dialogs.h"
+#include "shell/install_dir.h"
+#include "shell/installation_markers.h"
+#include "shell/machine_constants.h"
+#include "shell/main_window.h"
+#include "shell/main_window_state.h"
+#include "shell/menu_commands.h"
+#include "settings/default_settings_file.h"
+
+namespace gt {
+
+namespace {
+
+constexpr const char* programTitle = "ZDQ-M5 Gear Tester Software (2.10h)";
+
+// The fields whose resting value is not zero, empty or false and that no file sets.
+void setRestingValues(TesterState& state) {
+    state.readings.recentReadingIndex = -1;
+    state.calibration.sealReadingIndex = {-1, -1};
+    state.instruments.daqHandle = -1;
+    state.instruments.dioBoardNumber = 1;
+}
+
+void stopMainTimers(Tester& tester) {
+    if (!tester.timers) return;
+    tester.timers->readTimer.setEnabled(false);
+    tester.timers->sealTorqueTimer.setEnabled(false);
+}
+
+// The first item of m1.stp is the interrupted test's name; without the file it stays empty.
+std::string interruptedTestName(Tester& tester) {
+    const auto setup = installPath(tester.state, "m1.stp");
+    if (!markerPresent(tester, "m1.stp")) return {};
+    try {
+        auto reader = ItemReader::fromFile(setup);
+        return reader.hasMore() ? reader.nextText() : std::string{};
+    } catch (const FileReadError& error) {
+        int style = style::ok;
+        showMessage(tester,
+                    std::string("m1.stp could not be read (") + error.what() +
+                        ").  The name of the last test is not known.",
+                    "WARNING!", style);
+        return {};
+    }
+}
+
+void recoverInterruptedTest(Tester& tester) {
+    if (!markerPresent(tester, "m1.run")) return;
+    int style = style::ok;
+    showMessage(tester,
+                "The last test had not been stopped properly.  The files are being renamed.  If the test was not "
+                "complete, you will need to assign a new filename and start a new test.",
+                "WARNING!", style);
+    tester.state.testSetup[0][0] = interruptedTestName(tester);
+    // Unfinished: archiveTestFiles moves the interrupted test's files to its folder here, once
+    // archiving exists; until then m1.run stays and this warning comes back at every start.
+}
+
+}  // namespace
+
+void runStartup(Tester& tester) {
+    auto& installation = tester.state.installation;
+    setRestingValues(tester.state);
+    stopMainTimers(tester);
+
+    // Unfinished: the charting server of the saved graphs opens here (openChartingServer); when
+    // it cannot, the plain message "Didn't open" is shown and the program ends (programEnded).
+
+    readPlotColors(tester);
+    readMachineMarkers(tester);
+    if (installation.noHardwareMode) installation.noCenterDistanceScale = true;
+    if (!installation.client2Option) {
+        auto& showCenterDistance = mainWindow(tester)("mnuscd");
+        showCenterDistance.enabled = false;
+        showCenterDistance.visible = false;
+    }
+    readOptionMarkers(tester);
+    installation.graphsMenuManaged = true;
+    readSoundMarker(tester);
+    readEfficiencyMarker(tester);
+    readSealsMarker(tester);
+
+    loadCalibration(tester);
+
+    if (!installation.noHardwareMode) {
+        // Hook for the acquisition and controller layers: openAcquisition, openController and
+        // setDriveMode("off") go here, in that order; each reports its own failure and the
+        // start-up goes on.
+        // Unfinished: unless noCenterDistanceScale, openEncoderBoard follows them once the
+        // center-distance encoder exists.
+    }
+
+    loadDefaults(tester);
+    applySecondThermocoupleLabels(tester);
+    readMachineConstants(tester);
+
+    if (installation.soundEnabled) {
+        // Unfinished: startSoundAnalyzer goes here once the analyzer link exists (it may turn
+        // soundEnabled off).
+    }
+
+    recoverInterruptedTest(tester);
+
+    installation.programTitle = programTitle;
+    mainWindow(tester).caption = installation.programTitle;
+    if (tester.state.defaults.metricUnits) applyUnitLabels(tester);
+}
+
+Form& loadMainWindow(Tester& tester) {
+    auto& form = tester.windows.load(buildMainWindow(tester));
+    wireMenuCommands(tester, form);
+    runStartup(tester);
+    if (!tester.state.programEnded) form.visible = true;
+    return form;
+}
+
+}  // namespace gt
