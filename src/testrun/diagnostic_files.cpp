@@ -1,0 +1,48 @@
+#include "testrun/diagnostic_files.h"
+
+#include <initializer_list>
+
+#include "core/numeric_text.h"
+#include "core/text_file.h"
+
+namespace gt {
+
+namespace {
+
+std::string joined(std::initializer_list<double> values) {
+    std::string line;
+    const char* separator = "";
+    for (double value : values) {
+        line += separator + printForm(value);
+        separator = ", ";
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string rampStepLine(double offsetVolts, double torque) { return joined({offsetVolts, torque}); }
+
+void appendRampStep(const std::filesystem::path& path, double offsetVolts, double torque) {
+    appendRecord(path, rampStepLine(offsetVolts, torque));
+}
+
+std::string sealDragLine(double sealVolts, double speedRpm, double sealSlope, double sealIntercept) {
+    return joined({sealVolts, speedRpm, sealSlope, sealIntercept});
+}
+
+void appendSealDrag(const std::filesystem::path& path, double sealVolts, double speedRpm, double sealSlope,
+                    double sealIntercept) {
+    appendRecord(path, sealDragLine(sealVolts, speedRpm, sealSlope, sealIntercept));
+}
+
+std::string motorTorqueLine(double averageVolts, double baselineVolts, double slope, double intercept, double value) {
+    return joined({averageVolts, baselineVolts, slope, intercept, value});
+}
+
+void appendMotorTorque(const std::filesystem::path& path, double averageVolts, double baselineVolts, double slope,
+                       double intercept, double value) {
+    appendRecord(path, motorTorqueLine(averageVolts, baselineVolts, slope, intercept, value));
+}
+
+}  // namespace gt

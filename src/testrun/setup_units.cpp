@@ -1,0 +1,41 @@
+#include "testrun/setup_units.h"
+
+#include <cmath>
+#include <functional>
+
+#include "core/format_mask.h"
+#include "core/numeric_text.h"
+
+namespace gt {
+
+namespace {
+
+constexpr double millimetresPerInch = 25.4;
+constexpr double newtonMetresPerInchPound = 0.113;
+
+std::string converted(const std::string& text, const std::function<double(double)>& convert, const char* mask) {
+    const double value = numericValue(text);
+    if (value == 0 || !std::isfinite(value)) return text;
+    return formatNumber(convert(value), mask);
+}
+
+double moduleOrDp(double value) { return millimetresPerInch / value; }
+
+}  // namespace
+
+std::string moduleFieldText(const std::string& dpText) { return converted(dpText, moduleOrDp, "#0.0##"); }
+
+std::string moduleListText(const std::string& dpText) { return converted(dpText, moduleOrDp, "#0.000"); }
+
+std::string newtonMetreText(const std::string& inchPoundText) {
+    return converted(inchPoundText, [](double inchPounds) { return inchPounds * newtonMetresPerInchPound; }, "0.0##");
+}
+
+std::string dpFromModule(const std::string& moduleText) { return converted(moduleText, moduleOrDp, "#0.000"); }
+
+std::string inchPoundsFromNewtonMetres(const std::string& newtonMetreText) {
+    return converted(newtonMetreText, [](double newtonMetres) { return newtonMetres / newtonMetresPerInchPound; },
+                     "0.0##");
+}
+
+}  // namespace gt
