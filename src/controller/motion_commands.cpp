@@ -1,0 +1,91 @@
+#include "controller/motion_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "controller/axis_waits.h"
+#include "controller/controller_channel.h"
+#include "core/format_mask.h"
+#include "core/numeric_text.h"
+#include "core/waits.h"
+
+namespace gt {
+
+namespace {
+
+bool hasDigit(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+void setJogSpeed(Tester& tester, std::string& axis, std::string& speed) {
+    if (controllerSilenced(tester.state)) return;
+    toUpperCase(axis);
+    const double rpm = numericValue(speed);
+    speed = formatNumber(rpm * tester.state.installation.countsPerRevolution / 60 + 0.5, "#######");
+    sendCommand(tester, "AC" + axis + "=25000");
+    sendCommand(tester, "DC" + axis + "=25000");
+    // The mask writes a speed that rounds to zero as nothing; the controller refuses an empty
+    // assignment, so the jog command carries the zero.
+    sendCommand(tester, "JG" + axis + "=" + (speed.empty() ? std::string("0") : speed));
+}
+
+void beginMotion(Tester& tester, std::string& axis) {
+    if (controllerSilenced(tester.state)) return;
+    toUpperCase(axis);
+    sendCommand(tester, "BG" + axis);
+}
+
+void stopAxis(Tester& tester, std::string& axis) {
+    if (controllerSilenced(tester.state)) return;
+    toUpperCase(axis);
+    tester.state.dialog.dialogDone = false;
+    sendCommand(tester, "ST" + axis);
+    waitAxisStopped(tester, axis);
+    sendCommand(tester, "MO" + axis);
+}
+
+void setTorqueOffset(Tester& tester, std::string& axis, std::string& volts) {
+    if (controllerSilenced(tester.state)) return;
+    toUpperCase(axis);
+    if (!tester.state.installation.ethernetController) {
+        volts = formatNumber(numericValue(volts), "##.####");
+        // The mask writes 0 V as a lone "."; the controller is sent the number it stands for.
+        if (!hasDigit(volts)) volts = "0";
+    }
+    sendCommand(tester, "OF" + axis + "=" + volts);
+}
+
+double rotateBackLimitSeconds(const TesterState& state) {
+    return 60.0 + 3.0 * std::fabs(state.installation.countsPerRevolution) / 500.0;
+}
+
+void rotateBackAndPreset(Tester& tester, std::string& axis) {
+    if (controllerSilenced(tester.state)) return;
+    toUpperCase(axis);
+    const std::string oneRevolution = shortestNumber(tester.state.installation.countsPerRevolution);
+    sendCommand(tester, "JG" + axis + "=500");
+    if (tester.state.installation.ethernetController) {
+        sendCommand(tester, "HV" + axis + "=500");
+        sendCommand(tester, "FI" + axis);
+    }
+    sendCommand(tester, "IP" + axis + "=-" + oneRevolution);
+    waitSeconds(tester.host, 0.5);
+    waitMoveFinished(tester, axis, rotateBackLimitSeconds(tester.state));
+    sendCommand(tester, "DPX=-2147483648;");
+    sendCommand(tester, "DPY=-2147483648;");
+}
+
+void zeroPositions(Tester& tester) {
+    // Only the Ethernet link has an addressed communication object; on the PCI link, and when
+    // the link was never opened, the counters keep their preset and the moves that follow
+    // work from it.
+    const auto& options = tester.state.installation;
+    if (!options.ethernetController || controllerSilenced(tester.state)) return;
+    ethernetCommand(tester, "DPX=0;");
+    ethernetCommand(tester, "DPY=0;");
+}
+
+}  // namespace gt

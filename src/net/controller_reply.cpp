@@ -1,0 +1,23 @@
+#include "net/controller_reply.h"
+
+namespace gt {
+
+std::optional<FramedReply> frameReply(std::string_view received, char prompt) {
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        const bool lineStart = i == 0 || received[i - 1] == '\n';
+        const char c = received[i];
+        if (lineStart && (c == prompt || c == refusedMark))
+            return FramedReply{i + 1, c == refusedMark, std::string(received.substr(0, i))};
+    }
+    return std::nullopt;
+}
+
+std::string trimReply(std::string_view reply) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto first = reply.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = reply.find_last_not_of(blanks);
+    return std::string(reply.substr(first, last - first + 1));
+}
+
+}  // namespace gt

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/controller_format.h"
+
+namespace gt::sim {
+
+// The controller's arrays and its record function: arrays are declared with a size, up to four
+// of them are chosen to record, each fed by one operand ("_TPX", "_TDY", "TIME" ...); a
+// recording takes one sample of every operand each 2^n servo samples until the arrays are full.
+class ControllerArrays {
+public:
+    static constexpr std::size_t capacity = 8000;  // elements over all arrays
+    static constexpr std::size_t maxRecorded = 4;
+
+    using Sampler = std::function<double(const std::string& operand)>;
+
+    void deallocate(std::string_view names);     // DA: "*[0]" or "XM[],XA[]"
+    void declare(std::string_view list);         // DM: "XM[129],XA[129]"
+    void selectArrays(std::string_view list);    // RA: "XM[],XA[]"
+    void selectData(std::string_view list);      // RD: "_TPX,_TPY"
+    // RC n: n from 1 to 8 starts, 0 stops; `now` is the time of the first sample.
+    void record(int n, double now, double samplePeriod, const Sampler& sample);
+    bool recording() const { return recording_; }
+    // QU: "XM[],first,last,delimiter"; delimiter 1 separates with commas, else line ends.
+    std::string upload(std::string_view arguments, const VariableFormat& format) const;
+    // Takes every sample that falls due up to `seconds`, moving the rig to each sample's time.
+    void advanceTo(double seconds, const std::function<void(double)>& moveRigTo, const Sampler& sample);
+    void clear();
+
+    const std::vector<double>* find(const std::string& name) const;
+
+private:
+    std::vector<double>& array(const std::string& name);
+    void takeSample(const Sampler& sample);
+
+    std::map<std::string, std::vector<double>> arrays_;
+    std::vector<std::string> recordArrays_;
+    std::vector<std::string> recordData_;
+    bool recording_ = false;
+    std::size_t nextIndex_ = 0;
+    double startTime_ = 0;
+    double nextSampleTime_ = 0;
+    double interval_ = 0;
+};
+
+}  // namespace gt::sim

@@ -1,0 +1,123 @@
+#include "sim/controller_interpreter.h"
+
+#include <cctype>
+#include <mutex>
+
+#include "net/controller_reply.h"
+#include "sim/controller_command_table.h"
+
+namespace gt::sim {
+
+ControllerInterpreter::ControllerInterpreter(SimulatedRig& rig) : context_(rig) {}
+
+ControllerResponse ControllerInterpreter::execute(std::string_view line, double seconds) {
+    std::lock_guard lock(context_.rig.mutex());
+    if (!poweredUp_) {
+        poweredUp_ = true;
+        context_.powerUpTime = seconds;
+    }
+    context_.now = std::max(seconds, context_.rig.time());
+    context_.moveTo(context_.now);
+
+    LoggedCommand entry{std::string(line), {}};
+    auto fault = faults_.begin();
+    while (fault != faults_.end() && !fault->command.empty() && fault->command != line) ++fault;
+    if (fault != faults_.end()) {
+        switch (fault->fault) {
+        case ControllerFault::errorReply:
+            context_.lastError = rejection::injected();
+            entry.response = {ControllerResponse::Kind::answered, "?"};
+            break;
+        case ControllerFault::noReply: entry.response = {ControllerResponse::Kind::noReply, {}}; break;
+        case ControllerFault::dropLink: entry.response = {ControllerResponse::Kind::linkDropped, {}}; break;
+        }
+        faults_.erase(fault);
+    } else {
+        entry.response = run(line);
+    }
+    log_.push_back(entry);
+    if (sink_) sink_(entry);
+    return entry.response;
+}
+
+ControllerResponse ControllerInterpreter::run(std::string_view line) {
+    std::string data;
+    std::size_t start = 0;
+    try {
+        while (start <= line.size()) {
+            const auto end = line.find(';', start);
+            const auto command = trimReply(line.substr(start, end == std::string_view::npos ? line.npos : end - start));
+            if (!command.empty()) {
+                const std::string answer = runOne(command);
+                if (!answer.empty()) data += answer + "\r\n";
+            }
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+    } catch (const CommandRejected& refusal) {
+        context_.lastError = refusal;
+        return {ControllerResponse::Kind::answered, "?"};
+    }
+    return {ControllerResponse::Kind::answered, data + ":"};
+}
+
+std::string ControllerInterpreter::runOne(std::string_view command) {
+    const bool named = command.size() >= 2 && std::isupper(static_cast<unsigned char>(command[0])) &&
+                       std::isupper(static_cast<unsigned char>(command[1]));
+    const CommandRow* row = named ? findCommand(command.substr(0, 2)) : nullptr;
+    if (!row) throw rejection::unrecognized();
+    return row->run(context_, command.substr(2));
+}
+
+void ControllerInterpreter::injectFault(ControllerFault fault, std::string command) {
+    std::lock_guard lock(context_.rig.mutex());
+    faults_.push_back({fault, std::move(command)});
+}
+
+std::string ControllerInterpreter::refusalText() const {
+    std::lock_guard lock(context_.rig.mutex());
+    return std::to_string(context_.lastError.code) + " " + context_.lastError.reason;
+}
+
+std::vector<LoggedCommand> ControllerInterpreter::log() const {
+    std::lock_guard lock(context_.rig.mutex());
+    return log_;
+}
+
+std::vector<std::string> ControllerInterpreter::commandsReceived() const {
+    std::lock_guard lock(context_.rig.mutex());
+    std::vector<std::string> commands;
+    for (const auto& entry : log_) commands.push_back(entry.command);
+    return commands;
+}
+
+void ControllerInterpreter::clearLog() {
+    std::lock_guard lock(context_.rig.mutex());
+    log_.clear();
+}
+
+void ControllerInterpreter::setLogSink(std::function<void(const LoggedCommand&)> sink) {
+    std::lock_guard lock(context_.rig.mutex());
+    sink_ = std::move(sink);
+}
+
+std::string transcriptLine(const LoggedCommand& entry) {
+    switch (entry.response.kind) {
+    case ControllerResponse::Kind::noReply: return entry.command + " -> (no reply)";
+    case ControllerResponse::Kind::linkDropped: return entry.command + " -> (link dropped)";
+    case ControllerResponse::Kind::answered: break;
+    }
+    const std::string& text = entry.response.text;
+    if (text == "?") return entry.command + " -> ?";
+    std::string data = trimReply(text.substr(0, text.size() - 1));
+    for (auto at = data.find("\r\n"); at != std::string::npos; at = data.find("\r\n", at)) data.replace(at, 2, " / ");
+    return data.empty() ? entry.command : entry.command + " -> " + data;
+}
+
+std::string transcript(const std::vector<LoggedCommand>& log) {
+    std::string text;
+    for (const auto& entry : log) text += transcriptLine(entry) + "\n";
+    return text;
+}
+
+}  // namespace gt::sim

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/controller_context.h"
+#include "sim/rig_model.h"
+
+namespace gt::sim {
+
+// What the controller does with one command line.
+struct ControllerResponse {
+    enum class Kind { answered, noReply, linkDropped };
+    Kind kind = Kind::answered;
+    std::string text;  // answered: data lines with CR LF, then ":"; or "?" when refused
+};
+
+// Faults the simulated controller produces on demand.
+enum class ControllerFault {
+    errorReply,  // the command is refused with "?"
+    noReply,     // the command gets no answer at all
+    dropLink,    // the link goes down on the command
+};
+
+// One command line as the controller received it and what came of it.
+struct LoggedCommand {
+    std::string command;
+    ControllerResponse response;
+};
+
+// The simulated motion controller: runs command lines in its command language (one table,
+// controller_command_table.cpp) against the rig, answers in the controller's reply format,
+// and logs every line it receives. A line may hold several commands separated by ";"; it is
+// answered once, and the first refused command ends it with "?". Thread-safe: every call holds
+// the rig's mutex.
+class ControllerInterpreter {
+public:
+    explicit ControllerInterpreter(SimulatedRig& rig);
+
+    // Runs one line (without its terminator) at time `seconds` of the rig's clock.
+    ControllerResponse execute(std::string_view line, double seconds);
+
+    // The next command (or the next one equal to `command`) meets the fault.
+    void injectFault(ControllerFault fault, std::string command = {});
+
+    // The last refusal as "TC1" tells it, read without sending a command.
+    std::string refusalText() const;
+
+    std::vector<LoggedCommand> log() const;
+    std::vector<std::string> commandsReceived() const;
+    void clearLog();
+    // Called with each logged line as it happens (gear-rig-sim's --log).
+    void setLogSink(std::function<void(const LoggedCommand&)> sink);
+
+    // The rig itself, for construction and for the other simulated devices; hold
+    // rig().mutex() when another thread may be running commands.
+    SimulatedRig& rig() { return context_.rig; }
+
+private:
+    struct PendingFault {
+        ControllerFault fault;
+        std::string command;
+    };
+    ControllerResponse run(std::string_view line);
+    std::string runOne(std::string_view command);
+
+    ControllerContext context_;
+    bool poweredUp_ = false;
+    std::deque<PendingFault> faults_;
+    std::vector<LoggedCommand> log_;
+    std::function<void(const LoggedCommand&)> sink_;
+};
+
+// One line per logged command: the command alone when it was answered with the prompt only,
+// "command -> data" with its data (line ends shown as " / "), "command -> ?" when refused,
+// "command -> (no reply)" and "command -> (link dropped)" for the faults.
+std::string transcriptLine(const LoggedCommand& entry);
+std::string transcript(const std::vector<LoggedCommand>& log);
+
+}  // namespace gt::sim

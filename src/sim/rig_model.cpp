@@ -1,0 +1,241 @@
+#include "sim/rig_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace gt::sim {
+
+namespace {
+
+// Friction brings a free pair to rest at about this rate.
+constexpr double coastDeceleration = 8000;  // counts/s^2
+// While anything ramps or searches, the rig advances in steps no longer than this.
+constexpr double settlingStep = 0.002;
+
+std::int32_t wrap32(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+}  // namespace
+
+SimulatedRig::SimulatedRig(unsigned seed) : noise_(seed) {
+    amplifiers_[axisX] = {81.0944, 0};
+    amplifiers_[axisY] = {-83.47692, 0};
+}
+
+void SimulatedRig::advanceTo(double seconds) {
+    if (!started_) {
+        started_ = true;
+        time_ = seconds;
+        return;
+    }
+    while (seconds > time_) {
+        const double dt = settling() ? std::min(settlingStep, seconds - time_) : seconds - time_;
+        step(dt);
+        time_ += dt;
+    }
+}
+
+bool SimulatedRig::settling() const {
+    for (const auto& a : axes_) {
+        if (a.indexSearching) return true;
+        if (a.motion.profile() == AxisMotion::Profile::position || a.motion.profile() == AxisMotion::Profile::stopping)
+            return true;
+    }
+    return !isClosedLoop(axisX) && !isClosedLoop(axisY) && axes_[axisX].velocity != 0;
+}
+
+double SimulatedRig::ratio(int from) const {
+    const int to = 1 - from;
+    return teeth_[to] > 0 ? static_cast<double>(teeth_[from]) / teeth_[to] : 0.0;
+}
+
+void SimulatedRig::step(double seconds) {
+    std::array<double, 2> moved{};
+    for (int i = 0; i < 2; ++i) moved[i] = axes_[i].motion.advance(seconds);
+    const bool controlX = isClosedLoop(axisX), controlY = isClosedLoop(axisY);
+    if (controlX && controlY) {
+        meshMaster_ = -1;
+        for (int i = 0; i < 2; ++i) {
+            const double before = axes_[i].position;
+            axes_[i].position += moved[i];
+            axes_[i].velocity = axes_[i].motion.velocity();
+            checkIndex(i, before);
+        }
+        return;
+    }
+    const int master = controlY ? axisY : axisX;
+    const int follower = 1 - master;
+    meshMaster_ = master;
+    const double before = axes_[master].position;
+    double masterMoved = moved[master];
+    if (controlX || controlY) {
+        axes_[master].position += masterMoved;
+        axes_[master].velocity = axes_[master].motion.velocity();
+    } else {
+        coast(seconds, masterMoved);
+    }
+    checkIndex(master, before);
+    axes_[follower].position += ratio(master) * masterMoved;
+    axes_[follower].velocity = ratio(master) * axes_[master].velocity;
+}
+
+void SimulatedRig::coast(double seconds, double& movedX) {
+    auto& x = axes_[axisX];
+    const double v = x.velocity;
+    const double toRest = std::fabs(v) / coastDeceleration;
+    const double t = std::min(seconds, toRest);
+    const double a = v > 0 ? -coastDeceleration : coastDeceleration;
+    movedX = v * t + 0.5 * a * t * t;
+    x.velocity = t >= toRest ? 0.0 : v + a * t;
+    x.position += movedX;
+}
+
+void SimulatedRig::checkIndex(int index, double before) {
+    auto& a = axes_[index];
+    if (!a.indexSearching) return;
+    const double after = a.position;
+    const double crossedBelow = std::floor(std::max(before, after) / countsPerRevolution_) * countsPerRevolution_;
+    if (crossedBelow <= std::min(before, after) || crossedBelow > std::max(before, after)) return;
+    // The index pulse: the search ends there and the counter reads 0 at the index.
+    a.position = crossedBelow;
+    a.velocity = 0;
+    a.motion.halt();
+    a.indexSearching = false;
+    a.counterOffset = -std::llround(crossedBelow);
+}
+
+bool SimulatedRig::begin(int index) {
+    auto& a = axes_[index];
+    if (!a.motorOn) return false;
+    if (a.indexSearchArmed) {
+        a.indexSearchArmed = false;
+        a.indexSearching = true;
+        a.motion.jog(a.speed < 0 ? -a.homingSpeed : a.homingSpeed, a.acceleration, a.deceleration);
+    } else if (a.moveMode) {
+        a.motion.move(a.pendingMove, a.speed, a.acceleration, a.deceleration);
+        a.moveMode = false;
+    } else {
+        a.motion.jog(a.speed, a.acceleration, a.deceleration);
+    }
+    return true;
+}
+
+bool SimulatedRig::incrementPosition(int index, double counts) {
+    auto& a = axes_[index];
+    if (!a.motorOn) return false;
+    a.indexSearchArmed = false;
+    a.motion.move(counts, a.speed, a.acceleration, a.deceleration);
+    return true;
+}
+
+void SimulatedRig::stop(int index) {
+    auto& a = axes_[index];
+    a.indexSearching = false;
+    a.motion.stop(a.deceleration);
+}
+
+void SimulatedRig::motorOff(int index) {
+    auto& a = axes_[index];
+    a.motorOn = false;
+    a.indexSearching = false;
+    a.motion.halt();
+}
+
+void SimulatedRig::servoHere(int index) {
+    auto& a = axes_[index];
+    a.motorOn = true;
+    a.indexSearching = false;
+    a.motion.halt();
+    a.velocity = 0;
+}
+
+void SimulatedRig::armIndexSearch(int index) { axes_[index].indexSearchArmed = true; }
+
+void SimulatedRig::definePosition(int index, std::int32_t value) {
+    axes_[index].counterOffset = value - std::llround(axes_[index].position);
+}
+
+void SimulatedRig::defineAuxPosition(int index, std::int32_t value) {
+    const double aux = axes_[index].position * auxCountsPerRevolution_ / countsPerRevolution_;
+    axes_[index].auxCounterOffset = value - std::llround(aux);
+}
+
+void SimulatedRig::setOutput(int bit, bool on) {
+    if (bit >= 1 && bit < static_cast<int>(outputs_.size())) outputs_[bit] = on;
+}
+
+bool SimulatedRig::output(int bit) const {
+    return bit >= 1 && bit < static_cast<int>(outputs_.size()) && outputs_[bit];
+}
+
+void SimulatedRig::reset() {
+    for (auto& a : axes_) {
+        AxisState fresh;
+        fresh.position = a.position;
+        fresh.velocity = a.velocity;
+        fresh.counterOffset = -std::llround(a.position);
+        fresh.auxCounterOffset = -std::llround(a.position * auxCountsPerRevolution_ / countsPerRevolution_);
+        a = fresh;
+    }
+    outputs_.fill(false);
+}
+
+double SimulatedRig::transmissionError() {
+    const int master = meshMaster_;
+    if (master < 0) return 0;
+    const double angle = 2 * std::numbers::pi * axes_[master].position / countsPerRevolution_;
+    const double mesh = teeth_[master] * angle;
+    std::normal_distribution<double> noise(0.0, teNoise_);
+    return teAmplitude_ * std::sin(mesh) + 0.3 * teAmplitude_ * std::sin(2 * mesh + 0.7) + noise(noise_);
+}
+
+std::int32_t SimulatedRig::positionCounter(int index) {
+    const double error = index == 1 - meshMaster_ ? transmissionError() : 0.0;
+    return wrap32(std::llround(axes_[index].position + error) + axes_[index].counterOffset);
+}
+
+std::int32_t SimulatedRig::auxCounter(int index) {
+    const double scale = auxCountsPerRevolution_ / countsPerRevolution_;
+    const double error = index == 1 - meshMaster_ ? transmissionError() * scale : 0.0;
+    return wrap32(std::llround(axes_[index].position * scale + error) + axes_[index].auxCounterOffset);
+}
+
+double SimulatedRig::velocityCounts(int index) const { return axes_[index].velocity; }
+
+bool SimulatedRig::isClosedLoop(int index) const { return axes_[index].motorOn && axes_[index].kp != 0; }
+
+double SimulatedRig::speedRpm(int index) const { return axes_[index].velocity * 60 / countsPerRevolution_; }
+
+double SimulatedRig::offsetTorque(int index) const {
+    const auto& a = axes_[index];
+    if (!a.motorOn) return 0;
+    return amplifiers_[index].inLbPerVolt * (a.offsetVolts - amplifiers_[index].zeroTorqueVolts);
+}
+
+// Loads, for the acquisition unit's signals.
+double SimulatedRig::motorTorque(int index) const {
+    if (!axes_[index].motorOn) return 0;
+    if (!isClosedLoop(index)) return offsetTorque(index);
+    const int other = 1 - index;
+    if (isClosedLoop(other)) return 0;
+    const double carried = offsetTorque(other) * ratio(index);
+    if (axes_[index].velocity == 0) return carried;
+    // The losses are the driving motor's to make up, whichever way the power flows.
+    return carried >= 0 ? carried / meshEfficiency_ : carried * meshEfficiency_;
+}
+
+void SimulatedRig::setGearTeeth(int left, int right) { teeth_ = {left, right}; }
+
+void SimulatedRig::setCountsPerRevolution(double motor, double auxiliary) {
+    countsPerRevolution_ = motor;
+    auxCountsPerRevolution_ = auxiliary;
+}
+
+void SimulatedRig::setTransmissionError(double amplitudeCounts, double noiseCounts) {
+    teAmplitude_ = amplitudeCounts;
+    teNoise_ = noiseCounts;
+}
+
+}  // namespace gt::sim

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <random>
+
+#include "sim/axis_motion.h"
+
+namespace gt::sim {
+
+constexpr int axisX = 0;  // left spindle, driving gear in a test
+constexpr int axisY = 1;  // right spindle, braking gear in a test
+
+// Torque that a motor's amplifier gives for a command voltage: in-lb per volt around the
+// voltage at which the motor gives no torque.
+struct AmplifierLine {
+    double inLbPerVolt = 0;
+    double zeroTorqueVolts = 0;
+};
+
+// What the controller holds for one axis, and where the axis physically is.
+struct AxisState {
+    AxisMotion motion;  // the controller's reference profile
+    bool motorOn = false;
+    double kp = 6, kd = 64, ki = 0;
+    double offsetVolts = 0;
+    double acceleration = 256000, deceleration = 256000;  // counts/s^2
+    double speed = 25000;        // jog speed (signed) and slew speed of moves, counts/s
+    double homingSpeed = 256;    // index search speed, counts/s
+    double pendingMove = 0;      // a relative move waiting for its begin
+    bool moveMode = false;       // begin starts the pending move rather than a jog
+    bool indexSearchArmed = false;
+    bool indexSearching = false;
+    int encoderConfig = 0;
+
+    double position = 0;  // physical, motor encoder counts, not wrapped
+    double velocity = 0;  // physical, counts/s
+    std::int64_t counterOffset = 0;     // position counter = position + offset, 32-bit wrapped
+    std::int64_t auxCounterOffset = 0;  // the same for the auxiliary encoder
+};
+
+// The physical rig behind the simulated controller and the other simulated devices: two
+// spindles in mesh, each with a servo motor, a motor encoder and an auxiliary encoder. It moves
+// only when advanced to a time (seconds on any monotonic clock, the host's in the program).
+//
+// How the pair moves: an axis under closed-loop control (motor on, proportional gain not zero)
+// follows its reference profile; the other spindle is carried by the mesh at the teeth ratio,
+// with a small transmission error on its encoder. With both under control each follows its own
+// profile; with neither, the pair coasts to rest.
+//
+// Other simulated devices read the rig through speedRpm, offsetTorque, isClosedLoop and the
+// axis state; they extend it by adding their own quantities (loads, temperatures, wear) here.
+// Every access from another thread than the one that advances it holds mutex().
+class SimulatedRig {
+public:
+    explicit SimulatedRig(unsigned seed = 1);
+
+    std::mutex& mutex() { return mutex_; }
+
+    // Moves everything on to `seconds`; an earlier time is ignored.
+    void advanceTo(double seconds);
+    double time() const { return time_; }
+
+    AxisState& axis(int index) { return axes_[index]; }
+    const AxisState& axis(int index) const { return axes_[index]; }
+
+    // Controller actions.
+    bool begin(int index);  // false when the motor is off
+    bool incrementPosition(int index, double counts);
+    void stop(int index);
+    void motorOff(int index);
+    void servoHere(int index);
+    void armIndexSearch(int index);
+    void definePosition(int index, std::int32_t value);
+    void defineAuxPosition(int index, std::int32_t value);
+    void setOutput(int bit, bool on);
+    bool output(int bit) const;
+    void reset();
+
+    // Controller readings.
+    std::int32_t positionCounter(int index);  // TP
+    std::int32_t auxCounter(int index);       // TD
+    double velocityCounts(int index) const;   // TV, counts/s
+    bool inMotion(int index) const { return axes_[index].motion.inMotion(); }
+
+    // Physical quantities for the other simulated devices.
+    bool isClosedLoop(int index) const;
+    double speedRpm(int index) const;
+    double offsetTorque(int index) const;  // in-lb from the offset voltage; 0 with the motor off
+
+    // Loads, for the acquisition unit's signals: the torque each motor really applies, in-lb in
+    // the sense of its amplifier line. A powered motor without gains gives its offset torque; a
+    // motor under control gives what carries the other motor's offset torque through the mesh
+    // at the teeth ratio, with the mesh's losses while the pair turns; a motor that is off, none.
+    double motorTorque(int index) const;
+    void setMeshEfficiency(double efficiency) { meshEfficiency_ = efficiency; }
+    double meshEfficiency() const { return meshEfficiency_; }
+
+    // Rig construction.
+    void setGearTeeth(int left, int right);
+    void setCountsPerRevolution(double motor, double auxiliary);
+    void setTransmissionError(double amplitudeCounts, double noiseCounts);
+    AmplifierLine& amplifier(int index) { return amplifiers_[index]; }
+    int gearTeeth(int index) const { return teeth_[index]; }
+    double countsPerRevolution() const { return countsPerRevolution_; }
+
+private:
+    void step(double seconds);
+    void coast(double seconds, double& movedX);
+    void checkIndex(int index, double before);
+    bool settling() const;
+    double ratio(int from) const;  // follower counts per master count
+    double transmissionError();
+
+    std::mutex mutex_;
+    std::array<AxisState, 2> axes_{};
+    std::array<AmplifierLine, 2> amplifiers_{};
+    std::array<bool, 17> outputs_{};  // [1..16]
+    std::array<int, 2> teeth_{30, 30};
+    double countsPerRevolution_ = 4096;
+    double auxCountsPerRevolution_ = 324000;
+    double teAmplitude_ = 3.0;
+    double teNoise_ = 0.4;
+    int meshMaster_ = -1;  // the axis that carries the other, or -1
+    double time_ = 0;
+    bool started_ = false;
+    std::mt19937 noise_;
+    double meshEfficiency_ = 0.98;  // loads
+};
+
+}  // namespace gt::sim

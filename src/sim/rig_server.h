@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/controller_interpreter.h"
+
+namespace gt::sim {
+
+// Serves the simulated controller on loopback TCP, as an Ethernet controller would: command
+// lines ended by CR (or LF) in, answers in the controller's reply format out; a dropped-link
+// fault closes the client's connection, a no-reply fault leaves the command unanswered.
+// Clients are served one command at a time, in arrival order, on one thread.
+class RigServer {
+public:
+    // Listens on 127.0.0.1:`port` (0 takes a free port); `clock` gives the rig time of each
+    // command in seconds. Throws std::runtime_error when the port cannot be taken.
+    RigServer(ControllerInterpreter& controller, std::function<double()> clock, int port = 0);
+    ~RigServer();
+    RigServer(const RigServer&) = delete;
+    RigServer& operator=(const RigServer&) = delete;
+
+    int port() const { return port_; }
+    // Serves on a thread of its own until stop().
+    void start();
+    // Serves in the calling thread until stop() (from another thread or a signal handler).
+    void run();
+    void stop();
+
+private:
+    struct Client {
+        int socket;
+        std::string received;
+    };
+    bool serveClient(Client& client);  // false when the client is gone
+    void closeAll();
+
+    ControllerInterpreter& controller_;
+    std::function<double()> clock_;
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    int port_ = 0;
+    std::vector<Client> clients_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+};
+
+}  // namespace gt::sim

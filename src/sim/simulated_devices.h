@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "core/host.h"
+#include "devices/devices.h"
+#include "sim/controller_interpreter.h"
+#include "sim/rig_model.h"
+#include "sim/simulated_controller_library.h"
+
+namespace gt::sim {
+
+// The simulated rig with every device face built on it, for `--rig sim` and for tests.
+// With an Ethernet controller the simulated controller is served on loopback and reached
+// through the real TCP client; otherwise the communication object is the in-process face
+// (the PCI program never gives it an address). The PCI library face is always there: on the
+// Ethernet link it is simply never opened, as on a real installation.
+class SimulatedRigDevices {
+public:
+    struct Options {
+        bool ethernetController = false;
+        bool servedOverTcp = true;  // Ethernet only: false keeps the link in process (fast tests)
+    };
+
+    SimulatedRigDevices(Host& host, Options options);
+    ~SimulatedRigDevices();
+
+    // Puts this rig's faces into the program's devices.
+    void attach(Devices& devices);
+
+    SimulatedRig rig;
+    ControllerInterpreter controller{rig};
+    SimulatedControllerLibrary library;
+    std::unique_ptr<ControllerConnection> connection;
+};
+
+}  // namespace gt::sim
