@@ -1,0 +1,298 @@
+#include "qt/form_renderer.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QObject>
+#include <QPalette>
+#include <QTimer>
+#include <QWindow>
+
+#include "qt/form_menus.h"
+#include "qt/form_view.h"
+#include "qt/qt_units.h"
+
+namespace gt {
+
+namespace {
+
+constexpr int syncIntervalMs = 30;
+
+class Flag {
+public:
+    explicit Flag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Flag() { flag_ = false; }
+    Flag(const Flag&) = delete;
+    Flag& operator=(const Flag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+template <class T, class Equal = std::equal_to<T>>
+bool changed(std::optional<T>& shown, const T& value, Equal equal = {}) {
+    if (shown && equal(*shown, value)) return false;
+    shown = value;
+    return true;
+}
+
+Qt::WindowFlags windowFlags(bool controlBox) {
+    // Without a control box the title bar has no buttons at all, as the windows were designed.
+    if (controlBox) return Qt::Window;
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+}  // namespace
+
+std::vector<ControlKey> structureOf(const Form& form) {
+    std::vector<ControlKey> keys;
+    keys.reserve(form.controls().size());
+    for (const auto& control : form.controls())
+        keys.push_back({control.get(), control->kind, control->name, control->index, control->parent,
+                        control->multiLine});
+    return keys;
+}
+
+bool sameStructure(const Form& form, const std::vector<ControlKey>& structure) {
+    const auto& controls = form.controls();
+    if (controls.size() != structure.size()) return false;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Control& control = *controls[i];
+        const ControlKey& key = structure[i];
+        if (key.control != &control || key.kind != control.kind || key.index != control.index ||
+            key.multiLine != control.multiLine || key.name != control.name || key.parent != control.parent)
+            return false;
+    }
+    return true;
+}
+
+ControlView* FormView::viewOf(const Control* control) {
+    for (auto& view : controls)
+        if (view.control == control) return &view;
+    return nullptr;
+}
+
+FormRenderer::FormRenderer(Host& host, Windows& windows)
+    : host_(host), windows_(windows), context_(std::make_unique<QObject>()) {
+    syncTimer_ = new QTimer(context_.get());
+    QObject::connect(syncTimer_, &QTimer::timeout, context_.get(), [this] { sync(); });
+    syncTimer_->start(syncIntervalMs);
+}
+
+FormRenderer::~FormRenderer() {
+    context_.reset();  // drops queued operator events before the widgets go
+    for (auto& view : views_) delete view->window.data();
+    for (auto& window : retired_) delete window.data();
+}
+
+FormView* FormRenderer::findView(std::uint64_t id) const {
+    for (auto& view : views_)
+        if (view->id == id) return view.get();
+    return nullptr;
+}
+
+FormView* FormRenderer::findView(const Form& form) const {
+    for (auto& view : views_)
+        if (view->form == &form && loadedForm(*view)) return view.get();
+    return nullptr;
+}
+
+Form* FormRenderer::loadedForm(const FormView& view) const {
+    for (Form* form : windows_.all())
+        if (form == view.form) return form->name == view.name ? form : nullptr;
+    return nullptr;
+}
+
+QWidget* FormRenderer::widgetFor(const Form& form) const {
+    FormView* view = findView(form);
+    return view ? view->window.data() : nullptr;
+}
+
+QWidget* FormRenderer::widgetFor(const Form& form, const Control& control) const {
+    FormView* view = findView(form);
+    ControlView* controlView = view ? view->viewOf(&control) : nullptr;
+    return controlView ? controlView->widget.data() : nullptr;
+}
+
+QAction* FormRenderer::actionFor(const Form& form, const Control& control) const {
+    FormView* view = findView(form);
+    ControlView* controlView = view ? view->viewOf(&control) : nullptr;
+    return controlView ? controlView->action : nullptr;
+}
+
+void FormRenderer::sync() {
+    if (syncing_) return;
+    Flag syncing(syncing_);
+    const std::vector<Form*> forms = windows_.all();
+
+    // Views whose window left the loaded ones go first, before their Form could be read.
+    for (auto at = views_.begin(); at != views_.end();) {
+        Form* form = loadedForm(**at);
+        if (form && sameStructure(*form, (*at)->structure)) {
+            ++at;
+            continue;
+        }
+        retire(**at);
+        at = views_.erase(at);
+    }
+    for (Form* form : forms) {
+        FormView* view = findView(*form);
+        if (!view) {
+            views_.push_back(createView(*form));
+            view = views_.back().get();
+        }
+        mirrorForm(*view, *form);
+    }
+    retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [](const auto& window) { return !window; }),
+                   retired_.end());
+}
+
+std::unique_ptr<FormView> FormRenderer::createView(Form& form) {
+    auto view = std::make_unique<FormView>();
+    view->id = nextViewId_++;
+    view->form = &form;
+    view->name = form.name;
+    view->structure = structureOf(form);
+
+    auto* window = new QMainWindow();
+    window->setObjectName(QString::fromStdString(form.name));
+    view->window = window;
+    view->client = new QWidget(window);
+    view->client->setObjectName(QStringLiteral("client"));
+    window->setCentralWidget(view->client);
+
+    view->controls.reserve(form.controls().size());
+    for (const auto& control : form.controls()) {
+        ControlView controlView;
+        controlView.control = control.get();
+        controlView.widget = createControlWidget(*control, view->client);
+        view->controls.push_back(std::move(controlView));
+        view->hasMenus = view->hasMenus || control->kind == ControlKind::Menu;
+    }
+    placeInFrames(*view, form);
+    if (view->hasMenus)
+        buildMenus(*window->menuBar(), form, [&](const Control& control) -> ControlView& {
+            return *view->viewOf(&control);
+        });
+
+    connectWindow(*view);
+    for (std::size_t i = 0; i < view->controls.size(); ++i) {
+        ControlView& controlView = view->controls[i];
+        if (controlView.widget) connectControl(*view, controlView, *form.controls()[i]);
+        if (controlView.action) connectMenu(*view, controlView);
+    }
+    return view;
+}
+
+void FormRenderer::placeInFrames(FormView& view, const Form& form) {
+    for (std::size_t i = 0; i < view.controls.size(); ++i) {
+        const Control& control = *form.controls()[i];
+        QWidget* widget = view.controls[i].widget;
+        if (!widget || control.parent.empty()) continue;
+        for (std::size_t j = 0; j < view.controls.size(); ++j) {
+            const Control& frame = *form.controls()[j];
+            QWidget* frameWidget = view.controls[j].widget;
+            if (frame.kind != ControlKind::Frame || frame.fullName() != control.parent || !frameWidget) continue;
+            // Frames named as each other's parent would make a widget its own ancestor.
+            if (frameWidget != widget && !widget->isAncestorOf(frameWidget)) widget->setParent(frameWidget);
+            break;
+        }
+    }
+}
+
+void FormRenderer::retire(FormView& view) {
+    if (!view.window) return;
+    view.window->hide();
+    // Later, not now: the operator event that unloaded the window may still be on the stack.
+    view.window->deleteLater();
+    retired_.push_back(view.window.data());
+}
+
+void FormRenderer::mirrorForm(FormView& view, Form& form) {
+    mirrorWindowFrame(view, form);
+    const bool windowShown = form.visible && view.shown.visible != true;
+    const MirrorScope scope{view.recheckOperatorState, windowShown};
+    view.recheckOperatorState = false;
+    for (std::size_t i = 0; i < view.controls.size(); ++i) {
+        ControlView& controlView = view.controls[i];
+        const Control& control = *form.controls()[i];
+        if (controlView.widget)
+            mirrorControl(controlView, control, scope);
+        else if (control.kind == ControlKind::Menu)
+            mirrorMenu(controlView, control, scope.recheckOperatorState);
+    }
+    mirrorVisibility(view, form);
+    mirrorFocus(view, form, windowShown);
+}
+
+void FormRenderer::mirrorWindowFrame(FormView& view, const Form& form) {
+    QMainWindow& window = *view.window;
+    ShownForm& shown = view.shown;
+    if (changed(shown.caption, form.caption)) window.setWindowTitle(displayText(form.caption));
+    if (changed(shown.backColor, form.backColor)) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, qtColor(form.backColor));
+        view.client->setPalette(palette);
+        view.client->setAutoFillBackground(true);
+    }
+    if (changed(shown.controlBox, form.controlBox)) {
+        window.setWindowFlags(windowFlags(form.controlBox));
+        shown.visible.reset();  // new flags hide the window; it is shown again below
+    }
+    if (changed(shown.hourglass, form.hourglass)) {
+        if (form.hourglass)
+            window.setCursor(Qt::WaitCursor);
+        else
+            window.unsetCursor();
+    }
+    const bool maximizedChanged = shown.maximized != form.maximized;
+    if ((changed(shown.rect, form.rect, sameRect) || maximizedChanged) && !form.maximized) {
+        const QRect client = twipsToPixels(window, form.rect);
+        const int menuHeight = view.hasMenus ? window.menuBar()->sizeHint().height() : 0;
+        window.move(client.topLeft());
+        window.resize(std::max(1, client.width()), std::max(1, client.height()) + menuHeight);
+    }
+}
+
+void FormRenderer::mirrorVisibility(FormView& view, const Form& form) {
+    QMainWindow& window = *view.window;
+    ShownForm& shown = view.shown;
+    const bool visibleChanged = changed(shown.visible, form.visible);
+    const bool maximizedChanged = changed(shown.maximized, form.maximized);
+    if (!visibleChanged && !maximizedChanged) return;
+    if (!form.visible) {
+        window.hide();
+        return;
+    }
+    keepAboveOwner(view);
+    if (form.maximized)
+        window.showMaximized();
+    else
+        window.showNormal();
+}
+
+void FormRenderer::keepAboveOwner(FormView& view) {
+    // Every other window stays above the first one shown (the main window): a dialog that went
+    // behind the maximised main window would leave its waiting command with nothing to click.
+    for (auto& candidate : views_) {
+        if (candidate.get() == &view) return;
+        if (!candidate->window || !candidate->window->isVisible()) continue;
+        view.window->winId();  // the native window must exist to take a transient parent
+        if (QWindow* handle = view.window->windowHandle())
+            handle->setTransientParent(candidate->window->windowHandle());
+        return;
+    }
+}
+
+void FormRenderer::mirrorFocus(FormView& view, const Form& form, bool windowShown) {
+    // Only a focus the program moved is given to the widgets; the operator's own moves come
+    // back through focusControl and so agree already.
+    if (!form.visible) return;
+    if (!changed(view.shown.focused, static_cast<const Control*>(form.focused())) && !windowShown) return;
+    if (ControlView* focused = view.viewOf(form.focused()); focused && focused->widget)
+        focused->widget->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace gt

@@ -1,0 +1,113 @@
+#include "qt/picture_widget.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "qt/qt_units.h"
+
+namespace gt {
+
+PictureWidget::PictureWidget(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureWidget::mirror(const Picture& picture, const QFont& font) {
+    const Scale scale{picture.scaleLeft, picture.scaleTop, picture.scaleRight, picture.scaleBottom};
+    const bool whole = !drawn_ || scale != scale_ || picture.backColor != backColor_ || font != font_ ||
+                       picture.clearCount != clearCount_ || picture.ops.size() < drawnOps_ ||
+                       canvas_.size() != canvasSize();
+    scale_ = scale;
+    backColor_ = picture.backColor;
+    font_ = font;
+    clearCount_ = picture.clearCount;
+    if (whole) {
+        redraw(picture);
+    } else if (picture.ops.size() > drawnOps_) {
+        draw(picture, drawnOps_);
+    } else {
+        return;
+    }
+    drawn_ = true;
+    update();
+}
+
+QSize PictureWidget::canvasSize() const {
+    return contentsRect().size().expandedTo(QSize(1, 1)) * devicePixelRatioF();
+}
+
+void PictureWidget::redraw(const Picture& picture) {
+    canvas_ = QPixmap(canvasSize());
+    canvas_.setDevicePixelRatio(devicePixelRatioF());
+    canvas_.fill(qtColor(picture.backColor));
+    draw(picture, 0);
+}
+
+void PictureWidget::draw(const Picture& picture, std::size_t from) {
+    QPainter painter(&canvas_);
+    painter.setFont(font_);
+    // Without antialiasing, as the windows drew: a red line is red pixels, not a blur of pinks.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (std::size_t i = from; i < picture.ops.size(); ++i) {
+        const DrawOp& op = picture.ops[i];
+        QPen pen(qtColor(op.color), std::max(1, op.width), Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        const QPointF start = toCanvas(op.x1, op.y1);
+        switch (op.kind) {
+            case DrawOp::Kind::Line:
+                painter.drawLine(start, toCanvas(op.x2, op.y2));
+                break;
+            case DrawOp::Kind::Point:
+                painter.drawPoint(start);
+                break;
+            case DrawOp::Kind::Text:
+                // Printed text hangs from its position, as a picture box prints.
+                painter.drawText(start + QPointF(0, painter.fontMetrics().ascent()), QString::fromStdString(op.text));
+                break;
+        }
+    }
+    drawnOps_ = picture.ops.size();
+}
+
+QPointF PictureWidget::toCanvas(double x, double y) const {
+    const QSizeF size = contentsRect().size();
+    const double width = scale_.right - scale_.left;
+    const double height = scale_.bottom - scale_.top;
+    return {width != 0 ? (x - scale_.left) / width * size.width() : 0.0,
+            height != 0 ? (y - scale_.top) / height * size.height() : 0.0};
+}
+
+QPointF PictureWidget::toPicture(const QPointF& position) const {
+    const QRectF area = contentsRect();
+    const double width = area.width() > 0 ? area.width() : 1.0;
+    const double height = area.height() > 0 ? area.height() : 1.0;
+    return {scale_.left + (position.x() - area.left()) / width * (scale_.right - scale_.left),
+            scale_.top + (position.y() - area.top()) / height * (scale_.bottom - scale_.top)};
+}
+
+void PictureWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    painter.fillRect(area, qtColor(backColor_));
+    if (!canvas_.isNull()) painter.drawPixmap(area.topLeft(), canvas_);
+    drawFrame(&painter);
+}
+
+void PictureWidget::mousePressEvent(QMouseEvent* event) {
+    const int button = event->button() == Qt::LeftButton    ? 1
+                       : event->button() == Qt::RightButton ? 2
+                       : event->button() == Qt::MiddleButton ? 4
+                                                             : 0;
+    if (button == 0 || !onMouseDown) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    const QPointF at = toPicture(event->position());
+    onMouseDown(button, at.x(), at.y());
+    event->accept();
+}
+
+}  // namespace gt

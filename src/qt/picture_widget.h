@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include <QFont>
+#include <QFrame>
+#include <QPixmap>
+
+#include "core/picture.h"
+
+namespace gt {
+
+// A picture box that keeps its drawing: the display list is painted into a canvas once, and
+// only what was added since is drawn on the next update, so a plot of a long test stays cheap.
+class PictureWidget : public QFrame {
+public:
+    explicit PictureWidget(QWidget* parent);
+
+    // Brings the canvas up to date: new operations are added while the picture only grows; a
+    // clear, a new scale, colour, font or size redraws it whole.
+    void mirror(const Picture& picture, const QFont& font);
+
+    // A widget position in the picture's own scale.
+    QPointF toPicture(const QPointF& position) const;
+
+    // Mouse button (1 left, 2 right) and position in the picture's scale.
+    std::function<void(int button, double x, double y)> onMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    struct Scale {
+        double left = 0, top = 0, right = 1, bottom = 1;
+        bool operator==(const Scale&) const = default;
+    };
+
+    QSize canvasSize() const;
+    QPointF toCanvas(double x, double y) const;
+    void redraw(const Picture& picture);
+    void draw(const Picture& picture, std::size_t from);
+
+    QPixmap canvas_;
+    Scale scale_;
+    Color backColor_ = colors::white;
+    QFont font_;
+    std::uint64_t clearCount_ = 0;
+    std::size_t drawnOps_ = 0;
+    bool drawn_ = false;
+};
+
+}  // namespace gt
