@@ -63,10 +63,14 @@ void ScriptRunner::tick() {
         waitStarted_ = -1;
         return;
     }
-    // The step counts as done before it runs: a click may wait inside a window for minutes,
-    // and the following steps must go on meanwhile.
     ++next_;
-    runStep(step);
+    static const std::vector<std::string> operatorActions = {"click", "type", "enter", "focus", "choose"};
+    if (std::find(operatorActions.begin(), operatorActions.end(), step.verb) != operatorActions.end())
+        // What the operator does is a window event of its own, as a real click is: it may wait
+        // inside a window for minutes while the following steps go on.
+        tester_.host.post([this, step] { runStep(step); });
+    else
+        runStep(step);
 }
 
 bool ScriptRunner::waitIsOver(const ScriptStep& step) {

@@ -6,10 +6,16 @@ namespace gt {
 
 void Host::dispatch(const std::function<void()>& handler) {
     try {
+        ++dispatchDepth_;
         handler();
+        --dispatchDepth_;
     } catch (const std::exception& error) {
+        --dispatchDepth_;
         if (!onUnhandledError) throw;
         onUnhandledError(error);
+    } catch (...) {
+        --dispatchDepth_;
+        throw;
     }
 }
 

@@ -22,16 +22,23 @@ public:
     virtual void processEvents() = 0;
     // Time passes with no events processed: what a blocking device call does.
     virtual void elapse(double seconds) = 0;
+    // A window event (a click, a key) to run on a later pass, through dispatch.
+    virtual void post(std::function<void()> event) = 0;
 
     // Every event handler runs through here, so that nothing a handler throws escapes the
     // event loop unreported.
     void dispatch(const std::function<void()>& handler);
     // Who hears of an exception that no operation handled (set by the application).
     std::function<void(const std::exception&)> onUnhandledError;
+    // True while a handler runs inside another one's wait: the outer operation is still going.
+    bool insideAnotherEvent() const { return dispatchDepth_ > 0; }
 
     // Called by Timer whenever its interval or enabled state changes, or it goes away.
     virtual void timerChanged(Timer& timer) = 0;
     virtual void timerRemoved(Timer& timer) = 0;
+
+private:
+    int dispatchDepth_ = 0;
 };
 
 // A window timer: fires its handler every interval while enabled, and only from the host's

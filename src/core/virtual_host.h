@@ -25,8 +25,7 @@ public:
     void timerChanged(Timer& timer) override;
     void timerRemoved(Timer& timer) override;
 
-    // A window event (a click, a key) to run on the next pass.
-    void post(std::function<void()> event);
+    void post(std::function<void()> event) override;
 
     // The idle loop: runs events and timers, jumping over idle time, until `done` says so.
     // Returns false when nothing is left that could ever make `done` true (no timer enabled,

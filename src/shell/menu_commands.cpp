@@ -5,11 +5,15 @@
 #include <system_error>
 
 #include "calibration/seal_torque_setting.h"
+#include "controller/controller_channel.h"
+#include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/text_file.h"
+#include "instruments/acquisition.h"
 #include "shell/dialogs.h"
 #include "shell/install_dir.h"
 #include "shell/main_window_state.h"
+#include "testrun/test_start.h"
 
 namespace gt {
 
@@ -74,8 +78,17 @@ void sealsOnCommand(Tester& tester) {
 
 void exitCommand(Tester& tester) {
     if (!tester.state.installation.noHardwareMode) {
-        // Hook for the controller and acquisition layers: setDriveMode("OFF"), closeController and
-        // closeAcquisition go here, in that order.
+        // Exit always ends the program: a link that fails now is reported, and the rest still
+        // closes.
+        try {
+            std::string mode = "OFF";
+            setDriveMode(tester, mode);
+        } catch (const ControllerError& error) {
+            warn(tester, std::string("The motors could not be switched off: ") + error.what() +
+                             "\rUse the Emergency Stop button if a motor is still running.");
+        }
+        closeController(tester);
+        closeAcquisition(tester);
         // Unfinished: with soundEnabled, stopSoundAnalyzer follows them once the analyzer link exists.
     }
     // Unfinished: closeChartingServer, once the saved graphs have their charting server.
@@ -92,6 +105,8 @@ void wireMenuCommands(Tester& tester, Form& form) {
             entry.onClick = [&tester] { sealsOnCommand(tester); };
         else if (entry.name == "mnue")
             entry.onClick = [&tester] { exitCommand(tester); };
+        else if (entry.name == "mnus")
+            entry.onClick = [&tester] { startTest(tester); };
         else
             entry.onClick = [&tester, path = menuPath(form, entry)] { notAvailableYet(tester, path); };
     }

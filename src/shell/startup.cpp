@@ -1,11 +1,15 @@
 #include "shell/startup.h"
 
+#include <functional>
 #include <string>
 
 #include "calibration/calibration_file.h"
+#include "controller/controller_channel.h"
+#include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/item_reader.h"
 #include "core/main_timers.h"
+#include "instruments/acquisition.h"
 #include "shell/dialogs.h"
 #include "shell/install_dir.h"
 #include "shell/installation_markers.h"
@@ -52,6 +56,17 @@ std::string interruptedTestName(Tester& tester) {
     }
 }
 
+// A start-up step whose failure reaches here (a controller link that raises, an acquisition unit
+// that stops answering) is reported, and the start-up goes on as for every other failure.
+void goOnAfterFailure(Tester& tester, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        int style = style::ok;
+        showMessage(tester, error.what(), "ERROR!", style);
+    }
+}
+
 void recoverInterruptedTest(Tester& tester) {
     if (!markerPresent(tester, "m1.run")) return;
     int style = style::ok;
@@ -91,9 +106,12 @@ void runStartup(Tester& tester) {
     loadCalibration(tester);
 
     if (!installation.noHardwareMode) {
-        // Hook for the acquisition and controller layers: openAcquisition, openController and
-        // setDriveMode("off") go here, in that order; each reports its own failure and the
-        // start-up goes on.
+        goOnAfterFailure(tester, [&] { openAcquisition(tester); });
+        goOnAfterFailure(tester, [&] { openController(tester); });
+        goOnAfterFailure(tester, [&] {
+            std::string mode = "off";
+            setDriveMode(tester, mode);
+        });
         // Unfinished: unless noCenterDistanceScale, openEncoderBoard follows them once the
         // center-distance encoder exists.
     }

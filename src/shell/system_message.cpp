@@ -11,7 +11,12 @@ void showSystemMessage(Tester& tester, const std::string& text, const std::strin
     auto& okay = form->add(ControlKind::Button, "okay", "OK", {1800, 1200, 1095, 375});
     okay.isDefault = true;
     okay.isCancel = true;
-    okay.onClick = [&acknowledged] { acknowledged = true; };
+    // The box closes on the click itself, as a system message box does.
+    Form* box = form.get();
+    okay.onClick = [&acknowledged, box] {
+        acknowledged = true;
+        box->visible = false;
+    };
     form->setFocus(okay);
     form->visible = true;
 

@@ -8,6 +8,7 @@
 #include "core/form_events.h"
 #include "core/virtual_host.h"
 #include "shell/startup.h"
+#include "support/simulated_rig.h"
 #include "support/tester_fixture.h"
 
 namespace gt::testing {
@@ -64,6 +65,7 @@ inline std::shared_ptr<std::vector<ShownMessage>> answerEveryMessage(VirtualHost
 struct ShellFixture : TesterFixture {
     ShellFixture() : messages(answerEveryMessage(host, tester)) {}
 
+    SimulatedRig rig{host, devices};
     std::shared_ptr<std::vector<ShownMessage>> messages;
 
     void mark(const std::string& name, const std::string& content = {}) { installDir.write(name, content); }

@@ -38,7 +38,7 @@ TEST_F(StartupTest, EmptyFolderGivesTheStandardInstallation) {
     EXPECT_EQ(in.plotColorName[5], "magenta");
     EXPECT_EQ(tester.state.readings.recentReadingIndex, -1);
     EXPECT_EQ(tester.state.calibration.sealReadingIndex, (std::array<double, 2>{-1, -1}));
-    EXPECT_EQ(tester.state.instruments.daqHandle, -1);
+    EXPECT_EQ(tester.state.instruments.daqHandle, 1);  // the unit of the simulated rig
     EXPECT_EQ(tester.state.instruments.dioBoardNumber, 1);
 
     EXPECT_TRUE(form.visible);
@@ -119,7 +119,7 @@ TEST_F(StartupTest, EachMarkerSwitchesItsOwnOption) {
     };
     for (const auto& c : cases) {
         ShellFixture fresh;
-        fresh.mark(c.file);
+        fresh.mark(c.file, std::string(c.file) == "ethernet.yes" ? "127.0.0.1\r\n" : "");
         fresh.start();
         EXPECT_EQ(fresh.installation().*c.option, c.whenPresent) << c.file;
         // No other marker's option follows it.
@@ -128,6 +128,16 @@ TEST_F(StartupTest, EachMarkerSwitchesItsOwnOption) {
             EXPECT_EQ(fresh.installation().*other.option, !other.whenPresent) << c.file << " sets " << other.file;
         }
     }
+}
+
+TEST_F(StartupTest, AControllerLinkThatFailsIsReportedAndTheStartUpGoesOn) {
+    mark("ethernet.yes");  // no address in it
+    Form& form = start();
+    EXPECT_TRUE(form.visible);
+    ASSERT_GE(messages->size(), 2u);
+    EXPECT_NE((*messages)[messages->size() - 2].text.find("ethernet.yes file and re-run the program"), std::string::npos);
+    EXPECT_EQ(messages->back().title, "ERROR!");
+    EXPECT_FALSE(tester.state.programEnded);
 }
 
 TEST_F(StartupTest, MarkerNumbersAreReadByTheLeadingNumberRule) {

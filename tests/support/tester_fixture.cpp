@@ -7,8 +7,16 @@ namespace gt::testing {
 TesterFixture::TesterFixture() : TesterFixture(testStartSerial) {}
 
 TesterFixture::TesterFixture(double startSerial)
-    : host(startSerial), tester{TesterState{}, host, devices, windows} {
+    : host(startSerial),
+      tester{TesterState{}, host, devices, windows},
+      startSeconds_(startSerial * 86400.0),
+      watchdog_(host, [this] {
+          if (host.now() * 86400.0 - startSeconds_ > watchdogLimitSeconds)
+              throw std::runtime_error("the program waited past the test's time limit: a window or a "
+                                       "condition it waits for never came");
+      }, 3600 * 1000) {
     tester.state.installation.installDir = installDir.path().string();
+    watchdog_.setEnabled(true);
 }
 
 namespace {

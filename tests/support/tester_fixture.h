@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <string>
 
 #include "core/tester.h"
@@ -23,9 +24,17 @@ struct TesterFixture {
     Windows windows;
     Tester tester;
 
+    // A test whose program waits for something that never comes fails after this much program
+    // time instead of hanging.
+    double watchdogLimitSeconds = 2 * 86400.0;
+
     // Posts an operator action to run once `window` is loaded and visible, polling in virtual
     // time. Fails the test (throws) when the window does not show within `limitSeconds`.
     void whenShown(const std::string& window, std::function<void(Form&)> action, double limitSeconds = 600);
+
+private:
+    double startSeconds_;
+    Timer watchdog_;
 };
 
 }  // namespace gt::testing

@@ -1,0 +1,32 @@
+#include "app/rig_devices.h"
+
+#include "net/hardware_controller_devices.h"
+#include "sim/rig_commands.h"
+#include "sim/rig_signals.h"
+#include "sim/simulated_acquisition.h"
+#include "sim/simulated_devices.h"
+
+namespace gt {
+
+RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir) {
+    if (rig == "hardware") {
+        hardware_ = std::make_unique<HardwareControllerDevices>();
+        hardware_->attach(devices_);
+        return;
+    }
+    const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");
+    simulated_ = std::make_unique<sim::SimulatedRigDevices>(host, sim::SimulatedRigDevices::Options{ethernet, true});
+    simulated_->attach(devices_);
+    signals_ = std::make_unique<sim::RigSignals>(simulated_->rig);
+    acquisition_ = std::make_unique<sim::SimulatedAcquisition>(host, *signals_);
+    devices_.acquisitionDriver = acquisition_.get();
+}
+
+RigDevices::~RigDevices() = default;
+
+std::string RigDevices::command(const std::vector<std::string>& words) {
+    if (!simulated_) return "there is no simulated rig in this run (--rig hardware)";
+    return sim::runRigCommand({simulated_->controller, *acquisition_}, words);
+}
+
+}  // namespace gt

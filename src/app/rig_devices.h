@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+#include "devices/devices.h"
+
+namespace gt {
+
+namespace sim {
+class SimulatedRigDevices;
+class RigSignals;
+class SimulatedAcquisition;
+}  // namespace sim
+struct HardwareControllerDevices;
+
+// The devices of `--rig sim` (every device on one simulated rig; with ethernet.yes the
+// controller is reached through the real TCP client on loopback) or `--rig hardware` (the real
+// links this machine has; the others are missing and the program reports them as such).
+class RigDevices {
+public:
+    RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir);
+    ~RigDevices();
+
+    Devices& devices() { return devices_; }
+    // A "rig ..." step of an operator script; returns an error text, empty when done.
+    std::string command(const std::vector<std::string>& words);
+
+private:
+    Devices devices_;
+    std::unique_ptr<sim::SimulatedRigDevices> simulated_;
+    std::unique_ptr<sim::RigSignals> signals_;
+    std::unique_ptr<sim::SimulatedAcquisition> acquisition_;
+    std::unique_ptr<HardwareControllerDevices> hardware_;
+};
+
+}  // namespace gt

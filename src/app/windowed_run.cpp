@@ -1,0 +1,30 @@
+#include "app/windowed_run.h"
+
+#include <QApplication>
+
+#include "app/program.h"
+#include "app/rig_devices.h"
+#include "qt/form_renderer.h"
+#include "qt/qt_host.h"
+
+namespace gt {
+
+int runWindowed(int argc, char** argv, const ProgramOptions& options, const std::filesystem::path& installDir) {
+    QApplication application(argc, argv);
+    QtHost host(options.speed);
+    RigDevices rig(options.rig, host, installDir);
+    Program program(host, rig.devices(), installDir);
+    FormRenderer renderer(host, program.windows);
+    host.setRenderer(&renderer);
+
+    program.start();
+    // The idle loop: the program only reacts from here on, until Exit.
+    while (!program.ended()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        renderer.sync();
+        program.windows.collectUnloaded();
+    }
+    return 0;
+}
+
+}  // namespace gt

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/controller_interpreter.h"
+#include "sim/simulated_acquisition.h"
+
+namespace gt::sim {
+
+// The simulated rig's devices that an operator script may act on.
+struct RigUnderScript {
+    ControllerInterpreter& controller;
+    SimulatedAcquisition& acquisition;
+};
+
+// Runs one "rig ..." step of an operator script (the words after "rig"): sets up the gear pair
+// or injects a fault. Returns an error text, empty when done. The commands are listed in
+// docs/automation.md.
+std::string runRigCommand(RigUnderScript rig, const std::vector<std::string>& words);
+
+}  // namespace gt::sim
