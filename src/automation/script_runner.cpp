@@ -155,9 +155,11 @@ void ScriptRunner::runStep(const ScriptStep& step) {
                 for (const auto& line : readLines(path)) all += line + "\n";
                 if (all.find(step.text) == std::string::npos) fail(step, "file " + w[1] + " does not contain '" + step.text + "'");
             }
-        } else if (check == "window") {
+        } else if (check == "window" || ((check == "visible" || check == "hidden") && w[1].find('.') == std::string::npos)) {
+            // A window that is not loaded counts as hidden.
             Form* form = tester_.windows.find(w[1]);
-            if (!form || !form->visible) fail(step, "window " + w[1] + " is not shown");
+            const bool shown = form && form->visible;
+            if (check == "hidden" ? shown : !shown) fail(step, "window " + w[1] + (shown ? " is shown" : " is not shown"));
         } else {
             auto [form, control] = target(w[1]);
             if (check == "caption") {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 
 #include "qt/form_renderer.h"
@@ -41,6 +42,24 @@ QPixmap grabMaximized(QMainWindow& window, const Form& form) {
     return picture;
 }
 
+// Pictures are taken inside the window's frame, which on a display without a window manager
+// (headless runs) does not exist at all: the caption is drawn above the picture as a title bar,
+// so a picture always says which window it shows.
+QPixmap withCaption(const QPixmap& inside, const QString& caption) {
+    QFont font = QGuiApplication::font();
+    font.setBold(true);
+    const int barHeight = QFontMetrics(font).height() + 8;
+    QPixmap picture(inside.width(), inside.height() + barHeight);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, picture.width(), barHeight, QColor(0, 0, 128));
+    painter.setPen(Qt::white);
+    painter.setFont(font);
+    painter.drawText(QRect(6, 0, picture.width() - 12, barHeight), Qt::AlignVCenter | Qt::AlignLeft, caption);
+    painter.drawPixmap(0, barHeight, inside);
+    return picture;
+}
+
 }  // namespace
 
 bool saveScreenshot(FormRenderer& renderer, const Form& form, const std::string& path) {
@@ -48,8 +67,9 @@ bool saveScreenshot(FormRenderer& renderer, const Form& form, const std::string&
     auto* window = qobject_cast<QMainWindow*>(renderer.widgetFor(form));
     if (!window) return false;
     const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-    const QPixmap picture = offscreen && form.maximized ? grabMaximized(*window, form) : window->grab();
-    return !picture.isNull() && picture.save(QString::fromStdString(path));
+    const QPixmap inside = offscreen && form.maximized ? grabMaximized(*window, form) : window->grab();
+    if (inside.isNull()) return false;
+    return withCaption(inside, QString::fromStdString(form.caption)).save(QString::fromStdString(path));
 }
 
 }  // namespace gt

@@ -33,10 +33,15 @@ TEST_F(RendererTest, ScreenshotShowsTheWindowWithItsMenuBarAndDrawing) {
     // On the offscreen platform a maximised window is pictured at its designed size, widened
     // to take in every control (and a margin of 120 twips).
     EXPECT_EQ(image.width(), dpiX * 6000 / 1440);
-    EXPECT_EQ(image.height(), dpiY * (4440 + 240 + 120) / 1440 + menuHeight);
+    const int insideHeight = dpiY * (4440 + 240 + 120) / 1440 + menuHeight;
+    // Above the window's inside, its caption as a title bar.
+    const int captionHeight = image.height() - insideHeight;
+    ASSERT_GT(captionHeight, 8);
+    ASSERT_LT(captionHeight, 60);
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(0, 0, 128));
 
     // The red line runs across the middle of the plot, which stands one inch in and down.
-    const int lineY = menuHeight + dpiY + dpiY / 2;
+    const int lineY = captionHeight + menuHeight + dpiY + dpiY / 2;
     const QColor onLine = image.pixelColor(dpiX * 2, lineY);
     EXPECT_EQ(onLine, QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(dpiX * 2, lineY - dpiY / 4), QColor(Qt::white)) << "the plot's own background";
