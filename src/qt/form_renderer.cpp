@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QObject>
 #include <QPalette>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -267,9 +268,11 @@ void FormRenderer::mirrorVisibility(FormView& view, const Form& form) {
         return;
     }
     keepAboveOwner(view);
-    if (form.maximized)
+    if (form.maximized) {
+        // Without a window manager nothing maximises a window: it gets the screen's room first.
+        if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
         window.showMaximized();
-    else
+    } else
         window.showNormal();
 }
 

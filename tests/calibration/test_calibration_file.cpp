@@ -4,7 +4,7 @@
 #include "calibration/seal_torque_setting.h"
 #include "core/errors.h"
 #include "shell/main_window.h"
-#include "shell/message_answerer.h"
+#include "shell/shell_fixture.h"
 
 namespace gt {
 namespace {

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/virtual_host.h"
 #include "sim/analog_inputs.h"
 #include "sim/recording_acquisition_driver.h"
 #include "sim/simulated_acquisition.h"
+#include "support/message_answerer.h"
 #include "support/tester_fixture.h"
 
 namespace gt::testing {
@@ -19,17 +19,6 @@ constexpr std::uint32_t voltageFlags = 0x700000;
 constexpr std::uint32_t currentFlags = 0x701000;
 constexpr std::uint32_t thermocoupleFlags = 0x700108;
 constexpr std::uint32_t probeVoltageFlags = 0x700008;
-
-// What a plain message box said.
-struct ShownMessage {
-    std::string title;
-    std::string text;
-    bool operator==(const ShownMessage&) const = default;
-};
-
-// Answers every plain message box with Ok as soon as it shows, and keeps what each said. A box
-// answered is hidden at once, so the next box, which takes the same name, is told from it.
-std::shared_ptr<std::vector<ShownMessage>> answerMessageBoxes(VirtualHost& host, Tester& tester);
 
 // Inputs that carry the same value at every sample: what a channel read with a flag word gives.
 // A channel and flag word not set reads 0.
@@ -46,15 +35,15 @@ private:
 };
 
 // A program context whose acquisition unit is the simulated driver on fixed inputs, behind a
-// recorder; no controller (speeds read as 500 RPM), the factory calibration, every message box
-// answered with Ok and kept.
+// recorder; no controller (speeds read as 500 RPM), the factory calibration, every message
+// answered and kept.
 struct AcquisitionFixture : TesterFixture {
     explicit AcquisitionFixture(sim::UnitPlace place = sim::UnitPlace::first);
 
     FixedInputs inputs;
     sim::SimulatedAcquisition unit;
     sim::RecordingAcquisitionDriver driver{unit};
-    std::shared_ptr<std::vector<ShownMessage>> messages;
+    std::shared_ptr<const std::vector<ShownMessage>> messages;
 
     TesterState& state() { return tester.state; }
     std::string transcript() const { return sim::acquisitionTranscript(driver.calls()); }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/main_window.h"
-#include "shell/message_answerer.h"
+#include "shell/shell_fixture.h"
 #include "settings/default_settings_file.h"
 
 namespace gt {

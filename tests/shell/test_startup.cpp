@@ -4,7 +4,7 @@
 
 #include "shell/main_window.h"
 #include "shell/main_window_state.h"
-#include "shell/message_answerer.h"
+#include "shell/shell_fixture.h"
 
 namespace gt {
 namespace {

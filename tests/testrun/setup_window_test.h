@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/form_events.h"
-#include "message_answerer.h"
+#include "support/message_answerer.h"
+#include "support/tester_fixture.h"
 #include "testrun/setup_window.h"
 
 namespace gt::testing {
@@ -16,7 +19,7 @@ namespace gt::testing {
 class SetupWindowTest : public ::testing::Test {
 protected:
     TesterFixture fx;
-    MessageAnswerer answerer{fx};
+    std::shared_ptr<const std::vector<ShownMessage>> messages = answerEveryMessage(fx.tester);
 
     // Shows the window and runs `operate` in it. Whatever `operate` leaves open is cancelled, so
     // a failing step cannot leave the test waiting for ever. Returns what the window returned.

@@ -28,7 +28,7 @@ TEST_F(SetupWindowTest, AcceptedStartStoresTheSetupInTheTableTheFilesAndTheHisto
     });
     EXPECT_TRUE(started);
     EXPECT_EQ(fx.windows.find("inpum5"), nullptr);
-    EXPECT_TRUE(answerer.messages.empty());
+    EXPECT_TRUE(messages->empty());
 
     const auto& setup = fx.tester.state.testSetup;
     EXPECT_EQ(setup[0][0], "T17");
@@ -77,7 +77,7 @@ TEST_P(SetupNameRules, RefuseBadNamesBeforeWritingAnything) {
         }
     });
     EXPECT_EQ(started, c.accepted);
-    EXPECT_EQ(answerer.texts(), c.messages);
+    EXPECT_EQ(testing::textsOf(*messages), c.messages);
     if (c.accepted) {
         EXPECT_EQ(fx.tester.state.testSetup[0][0], c.name);
     }
@@ -100,9 +100,9 @@ TEST_F(SetupWindowTest, EmptyNameIsRefused) {
         click(w, "Start");
     });
     EXPECT_FALSE(started);
-    ASSERT_EQ(answerer.messages.size(), 1u);
-    EXPECT_EQ(answerer.messages[0].title, "ERROR!");
-    EXPECT_EQ(answerer.messages[0].text, "No filename entered.");
+    ASSERT_EQ(messages->size(), 1u);
+    EXPECT_EQ((*messages)[0].title, "ERROR!");
+    EXPECT_EQ((*messages)[0].text, "No filename entered.");
     EXPECT_FALSE(fx.installDir.exists("m1.stp"));
 }
 
@@ -116,8 +116,8 @@ TEST_F(SetupWindowTest, NameOfAnArchivedTestIsInUseWhateverItsCase) {
         EXPECT_EQ(w("fn").text, "T17");
     });
     EXPECT_FALSE(started);
-    ASSERT_EQ(answerer.messages.size(), 1u);
-    EXPECT_EQ(answerer.messages[0], (testing::MessageAnswerer::Message{"ERROR!", "Filename already in use."}));
+    ASSERT_EQ(messages->size(), 1u);
+    EXPECT_EQ((*messages)[0], (testing::ShownMessage{"ERROR!", "Filename already in use."}));
     EXPECT_FALSE(fx.installDir.exists("m1.stp"));
     EXPECT_FALSE(fx.installDir.exists("oper.inp"));
 }
@@ -139,8 +139,8 @@ TEST_P(SetupRequiredData, ZeroOrEmptyEntryIsRefusedWithTheFocusOnIt) {
         EXPECT_EQ(w.focused(), &w(c.field, c.index)) << w.focused()->fullName();
     });
     EXPECT_FALSE(started);
-    EXPECT_EQ(answerer.texts(), std::vector<std::string>{missing});
-    EXPECT_EQ(answerer.messages.at(0).title, "ERROR!");
+    EXPECT_EQ(testing::textsOf(*messages), std::vector<std::string>{missing});
+    EXPECT_EQ(messages->at(0).title, "ERROR!");
     EXPECT_FALSE(fx.installDir.exists("m1.stp"));
     EXPECT_FALSE(fx.installDir.exists("nt.inp"));
 }
@@ -161,7 +161,7 @@ TEST_F(SetupWindowTest, NumbersAreCheckedBeforeMaterialsAndInTheOrderOfTheWindow
         click(w, "Start");
         EXPECT_EQ(w.focused(), &w("nt", 1));
     });
-    EXPECT_EQ(answerer.texts(), std::vector<std::string>{missing});
+    EXPECT_EQ(testing::textsOf(*messages), std::vector<std::string>{missing});
 }
 
 TEST_F(SetupWindowTest, MillionCyclesAreStoredAsTheHoursTheSpeedNeeds) {
@@ -194,7 +194,7 @@ TEST_F(SetupWindowTest, MillionCyclesWithoutSpeedOrCountAreMissingData) {
         click(w, "Start");
         EXPECT_EQ(w.focused(), &w("tdmc"));
     });
-    EXPECT_EQ(answerer.texts(), (std::vector<std::string>{missing, missing}));
+    EXPECT_EQ(testing::textsOf(*messages), (std::vector<std::string>{missing, missing}));
     EXPECT_FALSE(fx.installDir.exists("m1.stp"));
 }
 
@@ -307,7 +307,7 @@ TEST_F(SetupWindowTest, EnterInAnyFieldActsAsStart) {
         enterIn(w, "tdmc");
     });
     EXPECT_TRUE(started);
-    EXPECT_TRUE(answerer.messages.empty());
+    EXPECT_TRUE(messages->empty());
 }
 
 TEST_F(SetupWindowTest, SameAsLeftCopiesTheLeftGear) {

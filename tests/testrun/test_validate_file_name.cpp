@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "message_answerer.h"
+#include "support/message_answerer.h"
+#include "support/tester_fixture.h"
 #include "testrun/validate_file_name.h"
 
 namespace gt {
@@ -23,13 +24,13 @@ class FileNameRules : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(FileNameRules, ShowEachFailingRuleAndKeepTheLastCode) {
     testing::TesterFixture fx;
-    testing::MessageAnswerer answerer(fx);
+    const auto messages = testing::answerEveryMessage(fx.tester);
     const auto& c = GetParam();
     int limit = 20;
     validateFileName(fx.tester, c.name, limit);
     EXPECT_EQ(limit, c.result);
-    EXPECT_EQ(answerer.texts(), c.messages);
-    for (const auto& message : answerer.messages) EXPECT_EQ(message.title, "FAULT!");
+    EXPECT_EQ(testing::textsOf(*messages), c.messages);
+    for (const auto& message : *messages) EXPECT_EQ(message.title, "FAULT!");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileNameRules, EveryIllegalCharacterIsRefused) {
     for (char c : std::string(" ,/\\.;:'[]|=+*?><\"")) {
         testing::TesterFixture fx;
-        testing::MessageAnswerer answerer(fx);
+        const auto messages = testing::answerEveryMessage(fx.tester);
         int limit = 20;
         validateFileName(fx.tester, std::string("gear") + c, limit);
         EXPECT_EQ(limit, -1) << "character " << c;
@@ -55,7 +56,7 @@ TEST(FileNameRules, EveryIllegalCharacterIsRefused) {
 
 TEST(FileNameRules, CountCharactersNotBytes) {
     testing::TesterFixture fx;
-    testing::MessageAnswerer answerer(fx);
+    const auto messages = testing::answerEveryMessage(fx.tester);
     int limit = 5;
     validateFileName(fx.tester, "Zahnr\xc3\xa4", limit);  // six characters, seven bytes
     EXPECT_EQ(limit, -3);

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "core/virtual_host.h"
+#include "sim/rig_commands.h"
+#include "sim/rig_signals.h"
+#include "sim/simulated_acquisition.h"
+#include "sim/simulated_devices.h"
+
+namespace gt::sim {
+namespace {
+
+struct RigCommands : ::testing::Test {
+    VirtualHost host{46027.5};
+    SimulatedRigDevices devices{host, {}};
+    RigSignals signals{devices.rig};
+    SimulatedAcquisition acquisition{host, signals};
+
+    std::string run(const std::vector<std::string>& words) {
+        return runRigCommand({devices.controller, acquisition}, words);
+    }
+};
+
+TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string error;
+    };
+    for (const auto& [words, error] : std::vector<Case>{
+             {{"slide", "0.4"}, "the simulated rig knows no command 'slide'"},
+             {{"teeth", "32"}, "rig teeth takes the teeth of the left and the right gear"},
+             {{"teeth", "0", "32"}, "rig teeth: the numbers of teeth must be positive"},
+             {{"fault", "motor"}, "rig fault takes controller or acquisition"},
+             {{"fault", "controller", "smoke"}, "rig fault controller takes error-reply, no-reply or drop-link [COMMAND]"},
+             {{"fault", "acquisition", "call", "explode"}, "rig fault acquisition call: no driver call is named explode"},
+         })
+        EXPECT_EQ(run(words), error);
+}
+
+TEST_F(RigCommands, ControllerFaultsMeetTheNamedCommand) {
+    ASSERT_EQ(run({"fault", "controller", "error-reply", "TPX"}), "");
+    EXPECT_NE(devices.controller.execute("TPY", 0).text, "?");
+    EXPECT_EQ(devices.controller.execute("TPX", 0).text, "?");
+    ASSERT_EQ(run({"fault", "controller", "drop-link"}), "");
+    EXPECT_EQ(devices.controller.execute("TPY", 0).kind, ControllerResponse::Kind::linkDropped);
+}
+
+TEST_F(RigCommands, AcquisitionFaultsFailTheNamedCall) {
+    ASSERT_EQ(run({"fault", "acquisition", "call", "open", "-7"}), "");
+    EXPECT_EQ(acquisition.open(SimulatedAcquisition::unitName), -1);
+    EXPECT_GE(acquisition.open(SimulatedAcquisition::unitName), 0);
+}
+
+}  // namespace
+}  // namespace gt::sim

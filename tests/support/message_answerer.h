@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/tester.h"
+
+namespace gt::testing {
+
+// What a message window or plain message box said.
+struct ShownMessage {
+    std::string title;
+    std::string text;
+    bool operator==(const ShownMessage&) const = default;
+};
+
+// Answers the message window and every plain message box as soon as they show, as an operator
+// would: with the first button shown of Ok, Yes, Retry, No, Cancel. Keeps what each showing
+// said, in order, for as long as the caller holds the result.
+std::shared_ptr<const std::vector<ShownMessage>> answerEveryMessage(Tester& tester);
+
+std::vector<std::string> textsOf(const std::vector<ShownMessage>& messages);
+
+}  // namespace gt::testing
