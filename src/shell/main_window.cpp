@@ -74,8 +74,8 @@ void addLivePlot(Form& form) {
     auto& title = form.add(ControlKind::Label, "Label15", "Entire Test", {4080, 7560, 4935, rowHeight});
     title.alignment = Alignment::Center;
 
-    // One column of scale labels per curve on the plot's left, top value over bottom value,
-    // with the curve's legend in its colour between them.
+    // The scale labels of the three curves on the plot's left, stacked at its top and bottom
+    // edges so that none hides another, with each curve's legend in its colour between them.
     struct Scale {
         int topIndex;
         const char* topText;
@@ -91,13 +91,13 @@ void addLivePlot(Form& form) {
     const int bottomTop = plotArea.top + plotArea.height - rowHeight;
     int column = 0;
     for (const auto& scale : scales) {
-        const int left = 60 + 420 * column;
         const int legendTop = 5160 + 360 * column;
+        const int stacked = rowHeight * column;
         ++column;
         auto& top = form.add(ControlKind::Label, "lbl_wt", scale.topIndex, scale.topText,
-                             {left, plotArea.top, 420, rowHeight});
+                             {60, plotArea.top + stacked, 1200, rowHeight});
         auto& bottom = form.add(ControlKind::Label, "lbl_wt", scale.bottomIndex, scale.bottomText,
-                                {left, bottomTop, 420, rowHeight});
+                                {60, bottomTop - stacked, 1200, rowHeight});
         auto& legend = form.add(ControlKind::Label, scale.legendName, scale.legend, {120, legendTop, 1095, rowHeight});
         for (Control* label : {&top, &bottom, &legend}) label->foreColor = scale.color;
         top.alignment = Alignment::Right;
