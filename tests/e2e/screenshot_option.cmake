@@ -1,0 +1,16 @@
+# gear-tester --screenshot on an empty installation folder: the start-up runs, the folder gets
+# its calibration and settings files, and the main window is pictured.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${GEAR_TESTER} --install-dir ${WORK} --screenshot ${WORK}/main.png RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "gear-tester --screenshot ended with ${result}")
+endif()
+foreach(file main.png calib-m5.inp dflt-m5.inp)
+  if(NOT EXISTS ${WORK}/${file})
+    message(FATAL_ERROR "${file} was not written")
+  endif()
+endforeach()
+file(READ ${WORK}/main.png signature LIMIT 4 HEX)
+if(NOT signature STREQUAL "89504e47")
+  message(FATAL_ERROR "main.png is not a PNG picture")
+endif()
