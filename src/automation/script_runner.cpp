@@ -5,6 +5,7 @@
 
 #include "core/form_events.h"
 #include "core/numeric_text.h"
+#include "core/install_path.h"
 #include "core/item_reader.h"
 #include "core/text_file.h"
 
@@ -144,7 +145,7 @@ void ScriptRunner::runStep(const ScriptStep& step) {
             if (!ok) fail(step, what + " is '" + actual + "', expected " + (contains ? "it to contain '" : "'") + step.text + "'");
         };
         if (check == "file" || check == "nofile") {
-            auto path = std::filesystem::path(tester_.state.installation.installDir) / w[1];
+            auto path = installPath(tester_.state, w[1]);
             bool exists = fileExists(path);
             if (check == "nofile") {
                 if (exists) fail(step, "file " + w[1] + " exists");

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "core/errors.h"
+#include "core/install_path.h"
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
+#include "core/text_case.h"
 #include "shell/dialogs.h"
 
 namespace gt {
@@ -38,9 +40,7 @@ bool controllerSilenced(const TesterState& state) {
 
 double replyNumber(std::string_view reply) { return numericValue(reply); }
 
-void toUpperCase(std::string& text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-}
+void toUpperCase(std::string& text) { text = upperCase(text); }
 
 void sendCommand(Tester& tester, const std::string& command) {
     if (tester.state.installation.ethernetController)
@@ -66,7 +66,7 @@ void openController(Tester& tester) {
     auto& state = tester.state;
     if (state.installation.noController) return;
     if (state.installation.ethernetController) {
-        const auto addressFile = std::filesystem::path(state.installation.installDir) / "ethernet.yes";
+        const auto addressFile = installPath(state, "ethernet.yes");
         try {
             if (std::filesystem::exists(addressFile))
                 connection(tester).setAddress(ItemReader::fromFile(addressFile).nextText());

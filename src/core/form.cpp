@@ -4,17 +4,9 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "core/text_case.h"
+
 namespace gt {
-
-namespace {
-
-std::string upper(std::string_view text) {
-    std::string result(text);
-    for (auto& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
-
-}  // namespace
 
 std::string Control::fullName() const {
     return index < 0 ? name : name + "(" + std::to_string(index) + ")";
@@ -25,9 +17,9 @@ void Control::addItem(const std::string& item) {
         items.push_back(item);
         return;
     }
-    auto key = upper(item);
+    auto key = upperCase(item);
     auto at = std::upper_bound(items.begin(), items.end(), key,
-                               [](const std::string& k, const std::string& entry) { return k < upper(entry); });
+                               [](const std::string& k, const std::string& entry) { return k < upperCase(entry); });
     items.insert(at, item);
 }
 

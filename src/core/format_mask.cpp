@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numeric_text.h"
+#include "core/text_case.h"
 
 namespace gt {
 
@@ -290,12 +291,6 @@ std::string render(const Section& section, const Digits& digits) {
     return out;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::string generalNumber(double value) {
     std::string text = shortestNumber(value);
     auto point = text.find('.');
@@ -307,7 +302,7 @@ std::string generalNumber(double value) {
 
 std::string formatNumber(double value, std::string_view mask) {
     if (!std::isfinite(value)) return shortestNumber(value);
-    if (mask.empty() || equalsIgnoringCase(mask, "General Number")) return generalNumber(value);
+    if (mask.empty() || equalIgnoringCase(mask, "General Number")) return generalNumber(value);
 
     auto sections = splitSections(mask);
     std::string_view chosen = sections[0];

@@ -4,6 +4,7 @@
 #include "controller/controller_channel.h"
 #include "controller/read_back.h"
 #include "core/errors.h"
+#include "core/install_path.h"
 #include "instruments/acquisition.h"
 #include "instruments/acquisition_calls.h"
 #include "testrun/diagnostic_files.h"
@@ -33,7 +34,7 @@ double averageTorqueVolts(Tester& tester, std::int32_t channel) {
 
 void logTorqueReading(Tester& tester, double average, double baseline, int motor, double value) {
     const auto& calibration = tester.state.calibration;
-    appendMotorTorque(std::filesystem::path(tester.state.installation.installDir) / torqueLogFileName, average,
+    appendMotorTorque(installPath(tester.state, torqueLogFileName), average,
                       baseline, calibration.torqueSlope[motor], calibration.torqueIntercept[motor], value);
 }
 

@@ -70,8 +70,4 @@ InstallDirChoice prepareInstallDir(const std::string& fromOption) {
     return choice;
 }
 
-std::filesystem::path installPath(const TesterState& state, std::string_view name) {
-    return std::filesystem::path(state.installation.installDir) / name;
-}
-
 }  // namespace gt

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/tester_state.h"
+#include "core/install_path.h"
 
 namespace gt {
 
@@ -19,9 +19,5 @@ struct InstallDirChoice {
 // missing and tried with a small file, so that a folder the program cannot write stops it before
 // anything is opened or any motor could move, rather than at the first calibration it saves.
 InstallDirChoice prepareInstallDir(const std::string& fromOption);
-
-// A file of the installation: every name the program uses without a folder lives in installDir.
-// The program never changes its process's current folder, so every file goes through here.
-std::filesystem::path installPath(const TesterState& state, std::string_view name);
 
 }  // namespace gt

@@ -5,17 +5,12 @@
 
 #include "core/item_reader.h"
 #include "core/serial_date.h"
+#include "core/text_case.h"
 #include "core/text_file.h"
 
 namespace gt {
 
 namespace {
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 std::filesystem::path appendFolders(std::filesystem::path base, std::string_view relative) {
     std::size_t start = 0;

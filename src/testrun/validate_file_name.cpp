@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "core/text_case.h"
 #include "shell/dialogs.h"
 
 namespace gt {
@@ -17,11 +18,6 @@ long characterCount(const std::string& text) {
     return static_cast<long>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
-}
-
-std::string upper(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 void refuse(Tester& tester, const std::string& message, int& limit, int code) {
@@ -38,7 +34,7 @@ void validateFileName(Tester& tester, const std::string& name, int& limit) {
         refuse(tester, "Filename is not valid - too many characters.", limit, fileNameRefused::tooLong);
     if (hasIllegalCharacter)
         refuse(tester, "Filename is not valid - uses illegal character(s).", limit, fileNameRefused::illegalCharacter);
-    const std::string reserved = upper(name);
+    const std::string reserved = upperCase(name);
     if (reserved == "M1" || reserved == "M2")
         refuse(tester, "Filename is not valid - uses a reserved name.", limit, fileNameRefused::reservedName);
 }
