@@ -2,8 +2,6 @@
 
 #include "net/hardware_controller_devices.h"
 #include "sim/rig_commands.h"
-#include "sim/rig_signals.h"
-#include "sim/simulated_acquisition.h"
 #include "sim/simulated_devices.h"
 
 namespace gt {
@@ -17,16 +15,13 @@ RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem
     const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");
     simulated_ = std::make_unique<sim::SimulatedRigDevices>(host, sim::SimulatedRigDevices::Options{ethernet, true});
     simulated_->attach(devices_);
-    signals_ = std::make_unique<sim::RigSignals>(simulated_->rig);
-    acquisition_ = std::make_unique<sim::SimulatedAcquisition>(host, *signals_);
-    devices_.acquisitionDriver = acquisition_.get();
 }
 
 RigDevices::~RigDevices() = default;
 
 std::string RigDevices::command(const std::vector<std::string>& words) {
     if (!simulated_) return "there is no simulated rig in this run (--rig hardware)";
-    return sim::runRigCommand({simulated_->controller, *acquisition_}, words);
+    return sim::runRigCommand({simulated_->controller, simulated_->acquisition}, words);
 }
 
 }  // namespace gt

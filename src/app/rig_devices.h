@@ -12,8 +12,6 @@ namespace gt {
 
 namespace sim {
 class SimulatedRigDevices;
-class RigSignals;
-class SimulatedAcquisition;
 }  // namespace sim
 struct HardwareControllerDevices;
 
@@ -32,8 +30,6 @@ public:
 private:
     Devices devices_;
     std::unique_ptr<sim::SimulatedRigDevices> simulated_;
-    std::unique_ptr<sim::RigSignals> signals_;
-    std::unique_ptr<sim::SimulatedAcquisition> acquisition_;
     std::unique_ptr<HardwareControllerDevices> hardware_;
 };
 

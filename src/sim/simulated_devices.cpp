@@ -5,7 +5,8 @@
 
 namespace gt::sim {
 
-SimulatedRigDevices::SimulatedRigDevices(Host& host, Options options) : library(controller, host) {
+SimulatedRigDevices::SimulatedRigDevices(Host& host, Options options)
+    : library(controller, host), acquisition(host, signals) {
     if (options.ethernetController) {
         // This installation's amplifiers give no torque at about 2.46 V rather than at 0 V: the
         // program's zero-torque offsets come from the torque calibration on this link.
@@ -23,6 +24,7 @@ SimulatedRigDevices::~SimulatedRigDevices() = default;
 void SimulatedRigDevices::attach(Devices& devices) {
     devices.controllerLibrary = &library;
     devices.controllerConnection = connection.get();
+    devices.acquisitionDriver = &acquisition;
 }
 
 }  // namespace gt::sim

@@ -6,11 +6,14 @@
 #include "devices/devices.h"
 #include "sim/controller_interpreter.h"
 #include "sim/rig_model.h"
+#include "sim/rig_signals.h"
+#include "sim/simulated_acquisition.h"
 #include "sim/simulated_controller_library.h"
 
 namespace gt::sim {
 
-// The simulated rig with every device face built on it, for `--rig sim` and for tests.
+// The simulated rig with every device face built on it, for `--rig sim` and for tests: the
+// controller's faces and the acquisition unit wired to the rig's signals.
 // With an Ethernet controller the simulated controller is served on loopback and reached
 // through the real TCP client; otherwise the communication object is the in-process face
 // (the PCI program never gives it an address). The PCI library face is always there: on the
@@ -32,6 +35,8 @@ public:
     ControllerInterpreter controller{rig};
     SimulatedControllerLibrary library;
     std::unique_ptr<ControllerConnection> connection;
+    RigSignals signals{rig};
+    SimulatedAcquisition acquisition;
 };
 
 }  // namespace gt::sim

@@ -18,11 +18,10 @@ namespace {
 // 1000 RPM with the right motor braking.
 struct RigReading : ::testing::Test, testing::TesterFixture {
     sim::SimulatedRigDevices rigDevices{host, {}};
-    sim::RigSignals signals{rigDevices.rig};
-    sim::SimulatedAcquisition unit{host, signals};
+    sim::RigSignals& signals = rigDevices.signals;
+    sim::SimulatedAcquisition& unit = rigDevices.acquisition;
 
     void SetUp() override {
-        devices.acquisitionDriver = &unit;
         rigDevices.attach(devices);
         auto& state = tester.state;
         state.installation.countsPerRevolution = 4096;

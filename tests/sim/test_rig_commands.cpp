@@ -12,8 +12,7 @@ namespace {
 struct RigCommands : ::testing::Test {
     VirtualHost host{46027.5};
     SimulatedRigDevices devices{host, {}};
-    RigSignals signals{devices.rig};
-    SimulatedAcquisition acquisition{host, signals};
+    SimulatedAcquisition& acquisition = devices.acquisition;
 
     std::string run(const std::vector<std::string>& words) {
         return runRigCommand({devices.controller, acquisition}, words);
