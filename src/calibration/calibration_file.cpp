@@ -9,8 +9,8 @@
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
 #include "core/text_file.h"
-#include "shell/dialogs.h"
-#include "shell/install_dir.h"
+#include "ui/dialogs.h"
+#include "core/install_path.h"
 
 namespace gt {
 

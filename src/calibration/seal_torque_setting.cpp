@@ -1,6 +1,6 @@
 #include "calibration/seal_torque_setting.h"
 
-#include "shell/main_window.h"
+#include "ui/main_window.h"
 
 namespace gt {
 

@@ -11,7 +11,7 @@
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
 #include "core/text_case.h"
-#include "shell/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 

@@ -134,6 +134,7 @@ struct Instruments {
     std::array<double, 7> instrumentReading{};
     std::vector<float> acquisitionBuffer;
     int scanLength = 0;
+    double motorSignalVolts = 0;  // the averaged torque voltage of the last motor signal reading
     int leftSpeedAtReading = 0;   // RPM
     int rightSpeedAtReading = 0;  // RPM
     bool centerDistanceShowMode = false;

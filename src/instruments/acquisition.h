@@ -8,7 +8,7 @@ namespace gt {
 
 // Modes of readMotorSignal.
 namespace motorSignal {
-constexpr int torque = 0;  // in-lb relative to the baseline voltage, logged in test1.inp
+constexpr int torque = 0;  // in-lb relative to the baseline voltage
 constexpr int volts = 2;   // the averaged torque monitor voltage
 }  // namespace motorSignal
 
@@ -28,7 +28,8 @@ void readInstruments(Tester& tester);
 
 // Averages one motor's torque input: `axis` "X" (left) or "Y" (right), upper-cased in the
 // caller's variable; mode motorSignal::volts gives the average voltage, motorSignal::torque the
-// torque relative to `baseline` volts. Leaves the full scan configured again. Blocks like
+// torque relative to `baseline` volts; the average voltage is kept in motorSignalVolts for the
+// torque log. Leaves the full scan configured again. Blocks like
 // readInstruments and raises AcquisitionError the same way.
 void readMotorSignal(Tester& tester, std::string& axis, int mode, double& value, double baseline);
 

@@ -6,7 +6,7 @@
 #include "instruments/acquisition.h"
 #include "instruments/acquisition_calls.h"
 #include "instruments/scan_table.h"
-#include "shell/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 

@@ -4,11 +4,8 @@
 #include "controller/controller_channel.h"
 #include "controller/read_back.h"
 #include "core/errors.h"
-#include "core/install_path.h"
 #include "instruments/acquisition.h"
 #include "instruments/acquisition_calls.h"
-#include "testrun/diagnostic_files.h"
-#include "testrun/test_file_names.h"
 
 namespace gt {
 
@@ -32,12 +29,6 @@ double averageTorqueVolts(Tester& tester, std::int32_t channel) {
     return std::accumulate(samples.begin(), samples.end(), 0.0) / scansPerReading;
 }
 
-void logTorqueReading(Tester& tester, double average, double baseline, int motor, double value) {
-    const auto& calibration = tester.state.calibration;
-    appendMotorTorque(installPath(tester.state, torqueLogFileName), average,
-                      baseline, calibration.torqueSlope[motor], calibration.torqueIntercept[motor], value);
-}
-
 }  // namespace
 
 void readMotorSignal(Tester& tester, std::string& axis, int mode, double& value, double baseline) {
@@ -55,13 +46,13 @@ void readMotorSignal(Tester& tester, std::string& axis, int mode, double& value,
 
     const bool left = axis == "X";
     const double average = averageTorqueVolts(tester, left ? 1 : 2);
+    tester.state.instruments.motorSignalVolts = average;
     const int motor = left ? 0 : 1;
     if (mode == motorSignal::torque) {
         const auto& calibration = state.calibration;
         value = state.installation.glentekAmps
                     ? calibration.ampsPerVolt * (average - baseline)
                     : calibration.torqueIntercept[motor] + calibration.torqueSlope[motor] * (average - baseline);
-        logTorqueReading(tester, average, baseline, motor, value);
     } else {
         value = average;
     }

@@ -7,9 +7,9 @@
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
 #include "core/text_file.h"
-#include "shell/dialogs.h"
-#include "shell/install_dir.h"
-#include "shell/main_window_state.h"
+#include "ui/dialogs.h"
+#include "core/install_path.h"
+#include "ui/main_window_state.h"
 
 namespace gt {
 

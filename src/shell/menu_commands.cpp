@@ -10,9 +10,9 @@
 #include "core/errors.h"
 #include "core/text_file.h"
 #include "instruments/acquisition.h"
-#include "shell/dialogs.h"
-#include "shell/install_dir.h"
-#include "shell/main_window_state.h"
+#include "ui/dialogs.h"
+#include "core/install_path.h"
+#include "ui/main_window_state.h"
 #include "testrun/test_start.h"
 
 namespace gt {

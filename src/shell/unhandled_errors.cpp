@@ -5,8 +5,8 @@
 
 #include "controller/drive_modes.h"
 #include "core/main_timers.h"
-#include "shell/dialogs.h"
-#include "shell/main_window_state.h"
+#include "ui/dialogs.h"
+#include "ui/main_window_state.h"
 
 namespace gt {
 

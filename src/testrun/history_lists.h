@@ -25,4 +25,7 @@ inline constexpr const char* tdmc = "tdmc.inp";
 // Every entry of a history list, whole lines as they stand; none when the file is missing.
 std::vector<std::string> readHistoryList(const std::filesystem::path& path);
 
+// Appends `entry` to a history list file unless a line already equals it, ignoring case.
+void addToHistoryList(const std::filesystem::path& path, const std::string& entry);
+
 }  // namespace gt

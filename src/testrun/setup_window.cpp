@@ -7,7 +7,7 @@
 #include "core/form_events.h"
 #include "core/modal.h"
 #include "core/text_file.h"
-#include "shell/install_dir.h"
+#include "core/install_path.h"
 #include "testrun/history_lists.h"
 #include "testrun/setup_files.h"
 #include "testrun/setup_start.h"

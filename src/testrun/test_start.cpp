@@ -1,8 +1,8 @@
 #include "testrun/test_start.h"
 
-#include "shell/dialogs.h"
-#include "shell/install_dir.h"
-#include "shell/main_window_state.h"
+#include "ui/dialogs.h"
+#include "core/install_path.h"
+#include "ui/main_window_state.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
 #include "testrun/test_file_names.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/text_case.h"
-#include "shell/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 

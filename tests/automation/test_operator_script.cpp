@@ -2,7 +2,7 @@
 
 #include "automation/script_runner.h"
 #include "core/virtual_host.h"
-#include "shell/dialogs.h"
+#include "ui/dialogs.h"
 #include "support/tester_fixture.h"
 
 namespace gt {

@@ -3,7 +3,7 @@
 #include "calibration/calibration_file.h"
 #include "calibration/seal_torque_setting.h"
 #include "core/errors.h"
-#include "shell/main_window.h"
+#include "ui/main_window.h"
 #include "shell/shell_fixture.h"
 
 namespace gt {

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "instruments/acquisition.h"
 #include "instruments/acquisition_fixture.h"
+#include "testrun/torque_log.h"
 
 namespace gt {
 namespace {
@@ -60,8 +61,8 @@ void PrintTo(const TorqueCase& c, std::ostream* os) { *os << c.name; }
 
 class MotorTorque : public ::testing::TestWithParam<TorqueCase> {};
 
-// Mode 0: the torque relative to the baseline, and one line of test1.inp per reading, with
-// the calibration line even when the amplifiers' own factor makes the value.
+// Mode 0: the torque relative to the baseline; the torque log's line of each reading carries the
+// calibration line even when the amplifiers' own factor makes the value.
 TEST_P(MotorTorque, IsReadRelativeToTheBaselineAndLogged) {
     MotorSignalFixture fx;
     fx.state().installation.glentekAmps = GetParam().glentek;
@@ -69,9 +70,11 @@ TEST_P(MotorTorque, IsReadRelativeToTheBaselineAndLogged) {
     std::string axis = GetParam().axis;
     double value = 0;
 
-    readMotorSignal(fx.tester, axis, motorSignal::torque, value, GetParam().baseline);
-    EXPECT_NEAR(value, GetParam().value, 1e-9);
-    readMotorSignal(fx.tester, axis, motorSignal::torque, value, GetParam().baseline);
+    for (int reading = 0; reading < 2; ++reading) {
+        readMotorSignal(fx.tester, axis, motorSignal::torque, value, GetParam().baseline);
+        EXPECT_NEAR(value, GetParam().value, 1e-9);
+        logMotorTorque(fx.tester, axis, GetParam().baseline, value);
+    }
 
     const std::string line = GetParam().logLine;
     EXPECT_EQ(fx.torqueLog(), line + "\r\n" + line + "\r\n");

@@ -4,7 +4,7 @@
 #include "core/form_events.h"
 #include "qt/screenshot.h"
 #include "renderer_fixture.h"
-#include "shell/dialogs.h"
+#include "ui/dialogs.h"
 #include "support/temp_dir.h"
 
 namespace gt::testing {

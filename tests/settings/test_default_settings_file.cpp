@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/main_window.h"
+#include "ui/main_window.h"
 #include "shell/shell_fixture.h"
 #include "settings/default_settings_file.h"
 

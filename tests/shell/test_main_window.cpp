@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/form_events.h"
-#include "shell/main_window.h"
-#include "shell/main_window_state.h"
+#include "ui/main_window.h"
+#include "ui/main_window_state.h"
 #include "shell/shell_fixture.h"
 
 namespace gt {

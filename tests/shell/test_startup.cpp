@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "shell/main_window.h"
-#include "shell/main_window_state.h"
+#include "ui/main_window.h"
+#include "ui/main_window_state.h"
 #include "shell/shell_fixture.h"
 
 namespace gt {

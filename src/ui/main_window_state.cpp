@@ -1,7 +1,7 @@
-#include "shell/main_window_state.h"
+#include "ui/main_window_state.h"
 
-#include "shell/dialogs.h"
-#include "shell/main_window.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
 
 namespace gt {
 

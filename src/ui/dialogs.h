@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "core/tester.h"
@@ -42,8 +41,5 @@ void chooseSavedTest(Tester& tester, const std::string& caption, std::string& na
 
 // The plain system message box with one Ok button; waits for it.
 void showSystemMessage(Tester& tester, const std::string& text, const std::string& title = "Gear Tester");
-
-// Appends `entry` to a history list file unless a line already equals it, ignoring case.
-void addToHistoryList(const std::filesystem::path& path, const std::string& entry);
 
 }  // namespace gt

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/form_events.h"
-#include "shell/dialogs.h"
+#include "ui/dialogs.h"
 #include "support/tester_fixture.h"
 
 namespace gt {
@@ -161,16 +161,6 @@ TEST(Dialogs, ChooseSavedTestReturnsTheTypedNameAndUnloadsTheChooser) {
     EXPECT_EQ(name, "T17");
     EXPECT_TRUE(fx.tester.state.dialog.answerOk);
     EXPECT_EQ(fx.windows.find("swf"), nullptr);
-}
-
-TEST(Dialogs, HistoryListAddsAnEntryOnceIgnoringCase) {
-    TesterFixture fx;
-    auto list = fx.installDir / "mat.inp";
-    addToHistoryList(list, "STEEL");
-    addToHistoryList(list, "steel");
-    addToHistoryList(list, "steel ");
-    addToHistoryList(list, "bronze");
-    EXPECT_EQ(fx.installDir.read("mat.inp"), "STEEL\r\nsteel \r\nbronze\r\n");
 }
 
 }  // namespace

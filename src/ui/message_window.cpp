@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "core/waits.h"
-#include "shell/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 

@@ -1,4 +1,4 @@
-#include "shell/main_window.h"
+#include "ui/main_window.h"
 
 #include <string>
 

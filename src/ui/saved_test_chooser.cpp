@@ -1,5 +1,5 @@
 #include "core/waits.h"
-#include "shell/dialogs.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 
