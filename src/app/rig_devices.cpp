@@ -1,6 +1,6 @@
 #include "app/rig_devices.h"
 
-#include "net/hardware_controller_devices.h"
+#include "net/tcp_controller_connection.h"
 #include "sim/rig_commands.h"
 #include "sim/simulated_devices.h"
 
@@ -8,8 +8,12 @@ namespace gt {
 
 RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir) {
     if (rig == "hardware") {
-        hardware_ = std::make_unique<HardwareControllerDevices>();
-        hardware_->attach(devices_);
+        // Only the Ethernet controller has a real link on this platform: the PCI controller's
+        // library and the acquisition unit's driver are not installed here.
+        ethernetLink_ = std::make_unique<TcpControllerConnection>();
+        devices_.controllerLibrary = &devices_.missingControllerLibrary;
+        devices_.controllerConnection = ethernetLink_.get();
+        devices_.acquisitionDriver = &devices_.missingAcquisitionDriver;
         return;
     }
     const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");

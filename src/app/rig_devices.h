@@ -13,11 +13,12 @@ namespace gt {
 namespace sim {
 class SimulatedRigDevices;
 }  // namespace sim
-struct HardwareControllerDevices;
+class TcpControllerConnection;
 
 // The devices of `--rig sim` (every device on one simulated rig; with ethernet.yes the
 // controller is reached through the real TCP client on loopback) or `--rig hardware` (the real
-// links this machine has; the others are missing and the program reports them as such).
+// links this machine has; the others keep their missing backends, which the program reports as
+// missing devices). Every device of the program is decided here.
 class RigDevices {
 public:
     RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir);
@@ -30,7 +31,7 @@ public:
 private:
     Devices devices_;
     std::unique_ptr<sim::SimulatedRigDevices> simulated_;
-    std::unique_ptr<HardwareControllerDevices> hardware_;
+    std::unique_ptr<TcpControllerConnection> ethernetLink_;
 };
 
 }  // namespace gt

@@ -14,15 +14,11 @@ constexpr double inMotionBit = 128;
 
 void askStatus(Tester& tester, const std::string& command) {
     auto& link = tester.state.controller;
-    if (tester.state.installation.ethernetController) {
-        if (!tester.devices.controllerConnection) throw ControllerError("No Ethernet controller link is installed");
+    if (tester.state.installation.ethernetController)
         link.controllerReplyBuffer = tester.devices.controllerConnection->command(command, "\r", ":", true);
-    } else if (tester.devices.controllerLibrary) {
+    else
         tester.devices.controllerLibrary->command(link.controllerHandle, command, link.controllerReplyBuffer,
                                                   replyCapacity);
-    } else {
-        link.controllerReplyBuffer.clear();
-    }
 }
 
 }  // namespace

@@ -27,10 +27,7 @@ constexpr std::array<std::pair<const char*, const char*>, 5> startupCommands{{
     {"RD _TPX,_TPY", "rd"},
 }};
 
-ControllerConnection& connection(Tester& tester) {
-    if (!tester.devices.controllerConnection) throw ControllerError("No Ethernet controller link is installed");
-    return *tester.devices.controllerConnection;
-}
+ControllerConnection& connection(Tester& tester) { return *tester.devices.controllerConnection; }
 
 }  // namespace
 
@@ -51,10 +48,6 @@ void sendCommand(Tester& tester, const std::string& command) {
 
 std::int32_t libraryCommand(Tester& tester, const std::string& command, std::size_t capacity) {
     auto& link = tester.state.controller;
-    if (!tester.devices.controllerLibrary) {
-        link.controllerReply.clear();
-        return controllerResult::notOpen;
-    }
     return tester.devices.controllerLibrary->command(link.controllerHandle, command, link.controllerReply, capacity);
 }
 
@@ -79,9 +72,7 @@ void openController(Tester& tester) {
         downloadStartupCommands(tester);
         return;
     }
-    std::int32_t code = controllerResult::notOpen;
-    if (tester.devices.controllerLibrary)
-        code = tester.devices.controllerLibrary->open(1, 0, state.controller.controllerHandle);
+    const std::int32_t code = tester.devices.controllerLibrary->open(1, 0, state.controller.controllerHandle);
     if (code < 0)
         reportControllerError(tester, code, "Opening Galil");
     else
@@ -109,7 +100,6 @@ void downloadStartupCommands(Tester& tester) {
 void closeController(Tester& tester) {
     auto& state = tester.state;
     if (state.installation.ethernetController || controllerSilenced(state)) return;
-    if (!tester.devices.controllerLibrary) return;
     const std::int32_t code = tester.devices.controllerLibrary->close(state.controller.controllerHandle);
     if (code < 0) reportControllerError(tester, code, "DMCClose1");
 }
@@ -117,22 +107,19 @@ void closeController(Tester& tester) {
 void reportControllerError(Tester& tester, std::int32_t code, const std::string& label) {
     auto& state = tester.state;
     if (controllerSilenced(state)) return;
-    auto* library = tester.devices.controllerLibrary;
+    auto& library = *tester.devices.controllerLibrary;
     const std::int32_t handle = state.controller.controllerHandle;
-    if (library)
-        library->error(handle, code, state.controller.controllerReply, replyCapacity);
-    else
-        state.controller.controllerReply = "No controller library installed";
+    library.error(handle, code, state.controller.controllerReply, replyCapacity);
     std::string heading = label;
     toUpperCase(heading);
     int style = style::ok;
     showMessage(tester, heading + " - Error?!" + std::to_string(code) + "\r" + state.controller.controllerReply, "",
                 style);
-    if (code == controllerResult::replyTooLong && library) {
+    if (code == controllerResult::replyTooLong) {
         std::int32_t length = static_cast<std::int32_t>(replyCapacity);
-        if (library->additionalResponseLength(handle, length) == 0) {
+        if (library.additionalResponseLength(handle, length) == 0) {
             std::string discarded;
-            library->additionalResponse(handle, discarded, replyCapacity);
+            library.additionalResponse(handle, discarded, replyCapacity);
         }
     }
 }

@@ -3,15 +3,29 @@
 #include "devices/acquisition_driver.h"
 #include "devices/controller_connection.h"
 #include "devices/controller_library.h"
+#include "devices/missing_acquisition_driver.h"
+#include "devices/missing_controller_connection.h"
+#include "devices/missing_controller_library.h"
 
 namespace gt {
 
-// The chosen backend of every outside component the program talks to (simulated rig, real
-// links). Each device layer adds its interface here as it is built.
+// The chosen backend of every outside component the program talks to. Every device starts as
+// its missing backend, which fails the way the program reports a missing device; the rig the
+// program runs on plugs in its own (simulated rig, real links). So a device is never absent and
+// program logic never asks whether it is there. Each device layer adds its interface here as it
+// is built.
 struct Devices {
-    ControllerLibrary* controllerLibrary = nullptr;        // the PCI controller's library
-    ControllerConnection* controllerConnection = nullptr;  // the Ethernet controller's link
-    AcquisitionDriver* acquisitionDriver = nullptr;        // the acquisition unit's driver
+    Devices() = default;
+    Devices(const Devices&) = delete;  // the pointers may point at this object's own backends
+    Devices& operator=(const Devices&) = delete;
+
+    ControllerLibrary* controllerLibrary = &missingControllerLibrary;        // the PCI controller's library
+    ControllerConnection* controllerConnection = &missingControllerConnection;  // the Ethernet controller's link
+    AcquisitionDriver* acquisitionDriver = &missingAcquisitionDriver;        // the acquisition unit's driver
+
+    MissingControllerLibrary missingControllerLibrary;
+    MissingControllerConnection missingControllerConnection;
+    MissingAcquisitionDriver missingAcquisitionDriver;
 };
 
 }  // namespace gt

@@ -4,15 +4,11 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "devices/missing_acquisition_driver.h"
 #include "instruments/scan_table.h"
 
 namespace gt {
 
-AcquisitionDriver& acquisitionDriver(Tester& tester) {
-    static MissingAcquisitionDriver missing;
-    return tester.devices.acquisitionDriver ? *tester.devices.acquisitionDriver : missing;
-}
+AcquisitionDriver& acquisitionDriver(Tester& tester) { return *tester.devices.acquisitionDriver; }
 
 void keepDriverResult(Tester& tester, std::int32_t result, const char* call) {
     auto& instruments = tester.state.instruments;

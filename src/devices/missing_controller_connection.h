@@ -1,0 +1,18 @@
+#pragma once
+
+#include "devices/controller_connection.h"
+#include "devices/device_errors.h"
+
+namespace gt {
+
+// The Ethernet controller's link where the installation has none: every use fails the way a link
+// that cannot be reached fails, so the program reports it as such.
+class MissingControllerConnection : public ControllerConnection {
+public:
+    void setAddress(const std::string&) override { throw ControllerError("No Ethernet controller link is installed"); }
+    std::string command(const std::string&, const std::string&, const std::string&, bool) override {
+        throw ControllerError("No Ethernet controller link is installed");
+    }
+};
+
+}  // namespace gt
