@@ -6,8 +6,7 @@
 namespace gt {
 
 Program::Program(Host& host, Devices& devices, const std::filesystem::path& installDir)
-    : tester{TesterState{}, host, devices, windows}, timers(host) {
-    tester.timers = &timers;
+    : tester{TesterState{}, host, devices, windows} {
     tester.state.installation.installDir = installDir.string();
     host.onUnhandledError = [this](const std::exception& error) { reportUnhandledError(tester, error); };
 }

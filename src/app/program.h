@@ -2,13 +2,12 @@
 
 #include <filesystem>
 
-#include "core/main_timers.h"
 #include "core/tester.h"
 #include "core/windows.h"
 
 namespace gt {
 
-// The program as one piece: its windows, the shared state and the main window's timers, on a
+// The program as one piece: its windows and the shared state, on a
 // host and a set of devices chosen by the caller.
 struct Program {
     Program(Host& host, Devices& devices, const std::filesystem::path& installDir);
@@ -17,7 +16,6 @@ struct Program {
 
     Windows windows;
     Tester tester;
-    MainTimers timers;
 
     // The main window's load: builds it and runs the start-up.
     void start();

@@ -55,6 +55,8 @@ public:
     bool enabled() const { return enabled_; }
     void setInterval(int milliseconds);
     void setEnabled(bool enabled);
+    // Gives the timer its tick handler, for timers made before the handler's owner is wired.
+    void setOnTick(std::function<void()> onTick) { onTick_ = std::move(onTick); }
 
     // Runs the handler (through the host's dispatch); called by the host.
     void fire();

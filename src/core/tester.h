@@ -1,22 +1,21 @@
 #pragma once
 
 #include "core/host.h"
+#include "core/main_timers.h"
 #include "core/tester_state.h"
 #include "core/windows.h"
 #include "devices/devices.h"
 
 namespace gt {
 
-struct MainTimers;
-
 // The context every operation of the program takes: the shared state, time and events, the
-// machine's devices and the loaded windows.
+// machine's devices, the loaded windows and the main window's timers.
 struct Tester {
     TesterState state;
     Host& host;
     Devices& devices;
     Windows& windows;
-    MainTimers* timers = nullptr;  // the main window's timers, once the program has made them
+    MainTimers timers{host};  // the main window's Read_Timer and sealtorque_timer
 };
 
 }  // namespace gt

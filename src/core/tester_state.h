@@ -77,8 +77,31 @@ struct Calibration {
     std::array<double, 2> sealReadingIndex{};
 };
 
+// Where the test stands. The top-level error handler decides from it whether the machine may be
+// moving and must be brought to a safe stop.
+enum class TestPhase {
+    idle,             // no test: the machine is still
+    setUp,            // the set-up window is open; nothing moves yet
+    sealTorquePause,  // the drive motor turns while the seals run in
+    torqueRamp,       // the brake torque is being raised to the test torque
+    running,          // the reading cycle runs
+    backlashPass,     // a backlash measurement interrupts the test
+    stopping,         // Stop is bringing the test to its end
+    halted,           // a fault stopped the machine; the operator ends the test with Stop
+};
+
+// True in every phase in which a motor may be turning or holding torque.
+constexpr bool machineMayMove(TestPhase phase) {
+    return phase != TestPhase::idle && phase != TestPhase::setUp && phase != TestPhase::halted;
+}
+
 // The running test.
 struct RunningTest {
+    TestPhase phase = TestPhase::idle;
+    // A timer's step that is waiting inside its own wait: a tick arriving meanwhile must not
+    // start a second one.
+    bool readingInProgress = false;
+    bool rampStepInProgress = false;
     std::string driveAxis;
     std::string brakeAxis;
     bool abortRequested = false;

@@ -1,6 +1,7 @@
 #include "shell/menu_commands.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "core/install_path.h"
 #include "ui/main_window_state.h"
 #include "testrun/test_start.h"
+#include "testrun/timer_ticks.h"
 
 namespace gt {
 
@@ -96,20 +98,25 @@ void exitCommand(Tester& tester) {
 }
 
 void wireMenuCommands(Tester& tester, Form& form) {
+    const std::map<std::string, void (*)(Tester&)> commands{
+        {"mnus", startTest},
+        {"mnue", exitCommand},
+        {"mnuson", noSealsCommand},
+        {"mnusoff", sealsOnCommand},
+    };
     for (const auto& control : form.controls()) {
         if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;
         Control& entry = *control;
-        if (entry.name == "mnuson")
-            entry.onClick = [&tester] { noSealsCommand(tester); };
-        else if (entry.name == "mnusoff")
-            entry.onClick = [&tester] { sealsOnCommand(tester); };
-        else if (entry.name == "mnue")
-            entry.onClick = [&tester] { exitCommand(tester); };
-        else if (entry.name == "mnus")
-            entry.onClick = [&tester] { startTest(tester); };
+        if (const auto command = commands.find(entry.name); command != commands.end())
+            entry.onClick = [&tester, run = command->second] { run(tester); };
         else
             entry.onClick = [&tester, path = menuPath(form, entry)] { notAvailableYet(tester, path); };
     }
+}
+
+void wireTimerTicks(Tester& tester) {
+    tester.timers.readTimer.setOnTick([&tester] { readTimerTick(tester); });
+    tester.timers.sealTorqueTimer.setOnTick([&tester] { sealTorqueTimerTick(tester); });
 }
 
 }  // namespace gt

@@ -33,12 +33,6 @@ void setRestingValues(TesterState& state) {
     state.instruments.dioBoardNumber = 1;
 }
 
-void stopMainTimers(Tester& tester) {
-    if (!tester.timers) return;
-    tester.timers->readTimer.setEnabled(false);
-    tester.timers->sealTorqueTimer.setEnabled(false);
-}
-
 // The first item of m1.stp is the interrupted test's name; without the file it stays empty.
 std::string interruptedTestName(Tester& tester) {
     const auto setup = installPath(tester.state, "m1.stp");
@@ -84,7 +78,7 @@ void recoverInterruptedTest(Tester& tester) {
 void runStartup(Tester& tester) {
     auto& installation = tester.state.installation;
     setRestingValues(tester.state);
-    stopMainTimers(tester);
+    tester.timers.stop();
 
     // Unfinished: the charting server of the saved graphs opens here (openChartingServer); when
     // it cannot, the plain message "Didn't open" is shown and the program ends (programEnded).
@@ -135,6 +129,7 @@ void runStartup(Tester& tester) {
 Form& loadMainWindow(Tester& tester) {
     auto& form = tester.windows.load(buildMainWindow(tester));
     wireMenuCommands(tester, form);
+    wireTimerTicks(tester);
     runStartup(tester);
     if (!tester.state.programEnded) form.visible = true;
     return form;

@@ -4,27 +4,23 @@
 #include <string>
 
 #include "controller/drive_modes.h"
-#include "core/main_timers.h"
 #include "ui/dialogs.h"
+#include "ui/main_window.h"
 #include "ui/main_window_state.h"
 
 namespace gt {
 
 namespace {
 
-bool testRunning(const Tester& tester) {
-    return tester.timers && (tester.timers->readTimer.enabled() || tester.timers->sealTorqueTimer.enabled());
-}
-
-// Stops the reading cycle and the torque ramp and switches the motors off. Returns what went
-// wrong on the way, empty when the machine is stopped.
-std::string stopTestSafely(Tester& tester) {
-    tester.timers->readTimer.setEnabled(false);
-    tester.timers->sealTorqueTimer.setEnabled(false);
+// Stops both timers, asks whatever operation is waiting to give up, and stops both axes with
+// their drives off. Returns what went wrong on the way, empty when the machine is stopped.
+std::string stopMachineSafely(Tester& tester) {
+    tester.timers.stop();
     tester.state.test.abortRequested = true;
+    tester.state.test.phase = TestPhase::halted;
     if (tester.state.installation.noHardwareMode) return {};
     try {
-        std::string mode = "OFF";
+        std::string mode = "OFF";  // stops both axes before their motors go off
         setDriveMode(tester, mode);
         return {};
     } catch (const std::exception& error) {
@@ -32,18 +28,32 @@ std::string stopTestSafely(Tester& tester) {
     }
 }
 
+// The test is over as far as the machine goes, but its files wait for Stop; Exit must work too.
+void offerStopAndExit(Tester& tester) {
+    if (!tester.windows.find("mainmnu")) return;
+    setMenusEnabled(tester, false, true, true);
+    mainWindow(tester)("mnue").enabled = true;
+}
+
 }  // namespace
 
 void reportUnhandledError(Tester& tester, const std::exception& error) {
+    auto& test = tester.state.test;
     std::string text = std::string("The operation stopped on an error:\r") + error.what();
-    if (testRunning(tester)) {
-        std::string notStopped = stopTestSafely(tester);
+    if (machineMayMove(test.phase)) {
+        std::string notStopped = stopMachineSafely(tester);
+        offerStopAndExit(tester);
         text += notStopped.empty() ? "\rThe test has been stopped and the motors switched off."
                                    : "\rThe test has been stopped, but the motors could not be switched off (" +
                                          notStopped + ").  Use the Emergency Stop button.";
     } else if (!tester.host.insideAnotherEvent() && tester.windows.find("mainmnu")) {
         // The command that failed was the outermost one: nothing else will give the menus back.
-        setMenusEnabled(tester, true, false, true);
+        if (test.phase == TestPhase::halted) {
+            offerStopAndExit(tester);
+        } else {
+            test.phase = TestPhase::idle;
+            setMenusEnabled(tester, true, false, true);
+        }
     }
     try {
         int style = style::ok;

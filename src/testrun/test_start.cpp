@@ -11,7 +11,10 @@ namespace gt {
 
 namespace {
 
-void menusIdle(Tester& tester) { setMenusEnabled(tester, true, false, true); }
+void backToIdle(Tester& tester) {
+    tester.state.test.phase = TestPhase::idle;
+    setMenusEnabled(tester, true, false, true);
+}
 
 }  // namespace
 
@@ -24,6 +27,7 @@ void startTest(Tester& tester) {
         return;
     }
     state.test.abortRequested = false;
+    state.test.phase = TestPhase::setUp;
     setMenusEnabled(tester, false, false, false);
     state.test.cycleTracker = {};
 
@@ -32,7 +36,7 @@ void startTest(Tester& tester) {
     if (state.installation.client2Option)
         writeFullHeader(installPath(state, fullRecordFileName), state.installation.client1Option);
     if (!accepted) {
-        menusIdle(tester);
+        backToIdle(tester);
         return;
     }
 
@@ -43,7 +47,7 @@ void startTest(Tester& tester) {
                 "The set-up has been saved.  Starting the machine is not available yet in this version of the "
                 "program.",
                 "NOTICE", style);
-    menusIdle(tester);
+    backToIdle(tester);
 }
 
 }  // namespace gt
