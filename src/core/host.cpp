@@ -19,6 +19,15 @@ void Host::dispatch(const std::function<void()>& handler) {
     }
 }
 
+void Host::deliverWindowEvent(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        if (!onUnhandledError) throw;
+        onUnhandledError(error);
+    }
+}
+
 Timer::Timer(Host& host, std::function<void()> onTick, int intervalMs)
     : host_(host), onTick_(std::move(onTick)), intervalMs_(intervalMs) {}
 

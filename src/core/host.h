@@ -22,8 +22,12 @@ public:
     virtual void processEvents() = 0;
     // Time passes with no events processed: what a blocking device call does.
     virtual void elapse(double seconds) = 0;
-    // A window event (a click, a key) to run on a later pass, through dispatch.
+    // Something to run on a later pass, through dispatch.
     virtual void post(std::function<void()> event) = 0;
+    // An operator's action (a click, a key) to run on a later pass as the window system would
+    // deliver it: the form's event functions dispatch its handlers themselves, so the action is
+    // not wrapped in a dispatch of its own and its handlers run as top-level events.
+    virtual void postWindowEvent(std::function<void()> action) = 0;
 
     // Every event handler runs through here, so that nothing a handler throws escapes the
     // event loop unreported.
@@ -32,6 +36,8 @@ public:
     std::function<void(const std::exception&)> onUnhandledError;
     // True while a handler runs inside another one's wait: the outer operation is still going.
     bool insideAnotherEvent() const { return dispatchDepth_ > 0; }
+    // Runs a posted operator action at the depth it was delivered at (see postWindowEvent).
+    void deliverWindowEvent(const std::function<void()>& action);
 
     // Called by Timer whenever its interval or enabled state changes, or it goes away.
     virtual void timerChanged(Timer& timer) = 0;

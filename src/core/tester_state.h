@@ -116,9 +116,23 @@ struct RunningTest {
     bool tshootLogging = false;
 };
 
+// The columns of recentReadings.
+namespace readingColumn {
+constexpr int leftTorque = 0;
+constexpr int leftCurrent = 1;
+constexpr int rightTorque = 2;
+constexpr int rightCurrent = 3;
+constexpr int irTemperature = 4;
+constexpr int secondTemperature = 5;
+constexpr int encoderDifference = 6;  // counts
+constexpr int torqueCalibration = 7;  // the torque calibration's and the seal run's left motor
+constexpr int sealRightMotor = 8;     // the seal run's right motor
+}  // namespace readingColumn
+
 // The latest readings of a test and what is derived from them.
 struct Readings {
-    // Rows 0 to 9: the last ten readings, oldest first; row 10: the column sums.
+    static constexpr int sumsRow = 10;  // the column sums of rows 0 to 9
+    // Rows 0 to 9: the last ten readings, oldest first; row sumsRow: the column sums.
     std::array<std::array<double, 9>, 11> recentReadings{};
     int recentReadingIndex = 0;
     double wearBaseline = 0;
@@ -168,12 +182,30 @@ struct Instruments {
 
 // The live plot and the saved graphs.
 struct Plots {
+    // plotState: [plotWidth] the plot's width in records, [recordsPlotted], then the three
+    // curves' previous heights from [previousHeight] and current heights from [currentHeight]
+    // (wear, the second trace, temperature).
+    static constexpr int plotWidth = 0;
+    static constexpr int recordsPlotted = 1;
+    static constexpr int previousHeight = 2;
+    static constexpr int currentHeight = 5;
     std::array<double, 8> plotState{};
     std::array<std::string, 6> plotScaleLabel{};
     std::vector<double> graphTime;                   // [1..40000]
     std::array<std::vector<double>, 5> graphColumn;  // [1..4][1..40000]
     bool graphClosing = false;
 };
+
+// The rows of testSetup, and what their two columns hold.
+namespace setupRow {
+constexpr int nameAndOperator = 0;  // test name, operator
+constexpr int teeth = 1;            // left, right gear
+constexpr int dp = 2;               // diametral pitch, 1/in.
+constexpr int pressureAngle = 3;
+constexpr int material = 4;
+constexpr int centerDistanceAndSpeed = 5;  // center distance (in.), left gear speed (RPM)
+constexpr int torqueAndDuration = 6;       // torque (in-lb), duration (h)
+}  // namespace setupRow
 
 // The one record of state that more than one part of the program uses. It lives as long as the
 // program; every operation reads and writes its fields in place. Everything starts at zero,
@@ -182,8 +214,7 @@ struct TesterState {
     InstallationOptions installation;
     DefaultSettings defaults;
     Calibration calibration;
-    // Rows: 0 test name and operator, 1 teeth, 2 Dp, 3 pressure angle, 4 material,
-    // 5 center distance (in.) and left gear speed (RPM), 6 torque (in-lb) and duration (h).
+    // Rows in setupRow; in the gear rows column 0 is the left gear and 1 the right one.
     std::array<std::array<std::string, 2>, 7> testSetup{};
     RunningTest test;
     Readings readings;

@@ -20,7 +20,9 @@ void VirtualHost::elapse(double seconds) {
     if (seconds > 0) clock_ += seconds;
 }
 
-void VirtualHost::post(std::function<void()> event) { posted_.push_back(std::move(event)); }
+void VirtualHost::post(std::function<void()> event) { posted_.push_back({std::move(event), false}); }
+
+void VirtualHost::postWindowEvent(std::function<void()> action) { posted_.push_back({std::move(action), true}); }
 
 void VirtualHost::timerChanged(Timer& timer) {
     if (timer.enabled() && timer.interval() > 0)
@@ -35,7 +37,12 @@ bool VirtualHost::runPostedEvents() {
     // Events posted by the handlers run on a later pass, as they would in a window system.
     auto pending = std::move(posted_);
     posted_.clear();
-    for (auto& event : pending) dispatch(event);
+    for (auto& posted : pending) {
+        if (posted.windowEvent)
+            deliverWindowEvent(posted.event);
+        else
+            dispatch(posted.event);
+    }
     return !pending.empty();
 }
 

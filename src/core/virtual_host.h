@@ -26,6 +26,7 @@ public:
     void timerRemoved(Timer& timer) override;
 
     void post(std::function<void()> event) override;
+    void postWindowEvent(std::function<void()> action) override;
 
     // The idle loop: runs events and timers, jumping over idle time, until `done` says so.
     // Returns false when nothing is left that could ever make `done` true (no timer enabled,
@@ -40,7 +41,11 @@ private:
     void fireTimer(Timer& timer);
 
     double clock_;  // seconds since the serial day epoch
-    std::deque<std::function<void()>> posted_;
+    struct Posted {
+        std::function<void()> event;
+        bool windowEvent = false;
+    };
+    std::deque<Posted> posted_;
     std::map<Timer*, double> due_;
 };
 

@@ -67,6 +67,11 @@ void QtHost::post(std::function<void()> event) {
     QTimer::singleShot(0, QCoreApplication::instance(), [this, event = std::move(event)] { dispatch(event); });
 }
 
+void QtHost::postWindowEvent(std::function<void()> action) {
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [this, action = std::move(action)] { deliverWindowEvent(action); });
+}
+
 void QtHost::timerChanged(Timer& timer) {
     QTimer*& qtimer = timers_[&timer];
     if (!qtimer) {

@@ -30,6 +30,7 @@ public:
     // Sleeps without processing events, as a blocking device call does.
     void elapse(double seconds) override;
     void post(std::function<void()> event) override;
+    void postWindowEvent(std::function<void()> action) override;
     void timerChanged(Timer& timer) override;
     void timerRemoved(Timer& timer) override;
 

@@ -68,7 +68,7 @@ void recoverInterruptedTest(Tester& tester) {
                 "The last test had not been stopped properly.  The files are being renamed.  If the test was not "
                 "complete, you will need to assign a new filename and start a new test.",
                 "WARNING!", style);
-    tester.state.testSetup[0][0] = interruptedTestName(tester);
+    tester.state.testSetup[setupRow::nameAndOperator][0] = interruptedTestName(tester);
     // Unfinished: archiveTestFiles moves the interrupted test's files to its folder here, once
     // archiving exists; until then m1.run stays and this warning comes back at every start.
 }

@@ -34,16 +34,16 @@ std::string hoursForMillionCycles(const std::string& millionsText, const std::st
 }
 
 void copyFieldsToSetup(Form& window, TestSetupTable& setup) {
-    setup[0] = {window("fn").text, window("oper").text};
+    setup[setupRow::nameAndOperator] = {window("fn").text, window("oper").text};
     for (int gear = 0; gear < 2; ++gear) {
-        setup[1][gear] = window("nt", gear).text;
-        setup[2][gear] = window("dp", gear).text;
-        setup[3][gear] = window("pa", gear).text;
-        setup[4][gear] = window("mat", gear).text;
+        setup[setupRow::teeth][gear] = window("nt", gear).text;
+        setup[setupRow::dp][gear] = window("dp", gear).text;
+        setup[setupRow::pressureAngle][gear] = window("pa", gear).text;
+        setup[setupRow::material][gear] = window("mat", gear).text;
     }
-    setup[5] = {window("ocd").text, window("lgs").text};
-    setup[6][0] = window("tor").text;
-    setup[6][1] = hoursSelected(window) ? window("tdh").text : hoursForMillionCycles(window("tdmc").text, setup[5][1]);
+    setup[setupRow::centerDistanceAndSpeed] = {window("ocd").text, window("lgs").text};
+    setup[setupRow::torqueAndDuration][0] = window("tor").text;
+    setup[setupRow::torqueAndDuration][1] = hoursSelected(window) ? window("tdh").text : hoursForMillionCycles(window("tdmc").text, setup[setupRow::centerDistanceAndSpeed][1]);
 }
 
 // Every number the test needs, in the order of the window: the left gear's teeth and Dp give
@@ -56,10 +56,10 @@ Control* firstMissingNumber(Form& window, const TestSetupTable& setup) {
         const std::string& entry;
     };
     const std::vector<Required> required{
-        {window("nt", 0), setup[1][0]}, {window("nt", 1), setup[1][1]}, {window("dp", 0), setup[2][0]},
-        {window("dp", 1), setup[2][1]}, {window("pa", 0), setup[3][0]}, {window("pa", 1), setup[3][1]},
-        {window("ocd"), setup[5][0]},   {window("lgs"), setup[5][1]},   {window("tor"), setup[6][0]},
-        {durationField(window), setup[6][1]},
+        {window("nt", 0), setup[setupRow::teeth][0]}, {window("nt", 1), setup[setupRow::teeth][1]}, {window("dp", 0), setup[setupRow::dp][0]},
+        {window("dp", 1), setup[setupRow::dp][1]}, {window("pa", 0), setup[setupRow::pressureAngle][0]}, {window("pa", 1), setup[setupRow::pressureAngle][1]},
+        {window("ocd"), setup[setupRow::centerDistanceAndSpeed][0]},   {window("lgs"), setup[setupRow::centerDistanceAndSpeed][1]},   {window("tor"), setup[setupRow::torqueAndDuration][0]},
+        {durationField(window), setup[setupRow::torqueAndDuration][1]},
     };
     for (const auto& [field, entry] : required)
         if (numericValue(entry) == 0) return &field;
@@ -68,7 +68,7 @@ Control* firstMissingNumber(Form& window, const TestSetupTable& setup) {
 
 Control* firstMissingMaterial(Form& window, const TestSetupTable& setup) {
     for (int gear = 0; gear < 2; ++gear)
-        if (setup[4][gear].empty()) return &window("mat", gear);
+        if (setup[setupRow::material][gear].empty()) return &window("mat", gear);
     return nullptr;
 }
 
@@ -83,21 +83,21 @@ void refuse(Tester& tester, Form& window, const std::string& text, Control& fiel
 }
 
 void convertSiEntries(TestSetupTable& setup) {
-    setup[2][0] = dpFromModule(setup[2][0]);
-    setup[2][1] = dpFromModule(setup[2][1]);
-    setup[6][0] = inchPoundsFromNewtonMetres(setup[6][0]);
+    setup[setupRow::dp][0] = dpFromModule(setup[setupRow::dp][0]);
+    setup[setupRow::dp][1] = dpFromModule(setup[setupRow::dp][1]);
+    setup[setupRow::torqueAndDuration][0] = inchPoundsFromNewtonMetres(setup[setupRow::torqueAndDuration][0]);
 }
 
 void addToHistoryLists(const TesterState& state, Form& window, const TestSetupTable& setup) {
     auto add = [&](const char* list, const std::string& entry) { addToHistoryList(installPath(state, list), entry); };
-    add(historyList::oper, setup[0][1]);
-    for (auto [list, row] : {std::pair{historyList::nt, 1}, {historyList::dp, 2}, {historyList::pa, 3}, {historyList::mat, 4}}) {
+    add(historyList::oper, setup[setupRow::nameAndOperator][1]);
+    for (auto [list, row] : {std::pair{historyList::nt, setupRow::teeth}, {historyList::dp, setupRow::dp}, {historyList::pa, setupRow::pressureAngle}, {historyList::mat, setupRow::material}}) {
         add(list, setup[row][0]);
         add(list, setup[row][1]);
     }
-    add(historyList::ocd, setup[5][0]);
-    add(historyList::lgs, setup[5][1]);
-    add(historyList::tor, setup[6][0]);
+    add(historyList::ocd, setup[setupRow::centerDistanceAndSpeed][0]);
+    add(historyList::lgs, setup[setupRow::centerDistanceAndSpeed][1]);
+    add(historyList::tor, setup[setupRow::torqueAndDuration][0]);
     if (hoursSelected(window))
         add(historyList::tdh, window("tdh").text);
     else
@@ -110,7 +110,7 @@ void acceptTestSetup(Tester& tester, Form& window) {
     auto& state = tester.state;
     auto& setup = state.testSetup;
     copyFieldsToSetup(window, setup);
-    const std::string& name = setup[0][0];
+    const std::string& name = setup[setupRow::nameAndOperator][0];
 
     if (name.empty()) {
         showError(tester, "No filename entered.");

@@ -164,17 +164,17 @@ void fillFromLastSetup(Tester& tester, Form& form) {
     state.testSetup = readSetupFile(path);
     const auto& setup = state.testSetup;
     const bool si = state.defaults.metricUnits;
-    form("oper").text = setup[0][1];
+    form("oper").text = setup[setupRow::nameAndOperator][1];
     for (int gear = 0; gear < 2; ++gear) {
-        form("nt", gear).text = setup[1][gear];
-        form("dp", gear).text = si ? moduleFieldText(setup[2][gear]) : setup[2][gear];
-        form("pa", gear).text = setup[3][gear];
-        form("mat", gear).text = setup[4][gear];
+        form("nt", gear).text = setup[setupRow::teeth][gear];
+        form("dp", gear).text = si ? moduleFieldText(setup[setupRow::dp][gear]) : setup[setupRow::dp][gear];
+        form("pa", gear).text = setup[setupRow::pressureAngle][gear];
+        form("mat", gear).text = setup[setupRow::material][gear];
     }
-    form("ocd").text = setup[5][0];
-    form("lgs").text = setup[5][1];
-    form("tor").text = si ? newtonMetreText(setup[6][0]) : setup[6][0];
-    form("tdh").text = setup[6][1];
+    form("ocd").text = setup[setupRow::centerDistanceAndSpeed][0];
+    form("lgs").text = setup[setupRow::centerDistanceAndSpeed][1];
+    form("tor").text = si ? newtonMetreText(setup[setupRow::torqueAndDuration][0]) : setup[setupRow::torqueAndDuration][0];
+    form("tdh").text = setup[setupRow::torqueAndDuration][1];
 }
 
 void fillHistoryLists(Tester& tester, Form& form) {

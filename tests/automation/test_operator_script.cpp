@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "automation/script_runner.h"
 #include "core/virtual_host.h"
 #include "ui/dialogs.h"
@@ -95,8 +97,11 @@ TEST(OperatorScript, FailsWithTheLineWhenAWindowNeverComesOrACheckDoesNotHold) {
           Case{"click inpum5.Start\n", "script line 1: window inpum5 is not loaded"},
           Case{"expect caption mainmnu Other\n", "script line 1: mainmnu caption is 'Gear Tester', expected 'Other'"},
           Case{"expect file m1.stp\n", "script line 1: file m1.stp does not exist"},
+          Case{"expect bytes m1.set \"T17\\n\"\n",
+               "script line 1: file m1.set holds \"T17\\r\\n\", expected \"T17\\n\""},
           Case{"rig fault ratchet\n", "script line 1: there is no simulated rig in this run"}}) {
         TesterFixture fx;
+        fx.installDir.write("m1.set", "T17\r\n");
         fx.windows.load(std::make_unique<Form>("mainmnu", "Gear Tester", Rect{})).visible = true;
         auto result = play(fx, script);
         EXPECT_EQ(result.exitCode, 1) << script;
@@ -112,6 +117,7 @@ TEST(OperatorScript, ChecksFilesAndPassesRigCommandsAndScreenshotsToItsHooks) {
     std::string picture;
     auto result = play(fx,
                        "expect file m1.stp contains smith\n"
+                       "expect bytes m1.stp \"T17\\r\\nsmith\\r\\n\"\n"
                        "expect nofile m1.run\n"
                        "rig slide 0.452\n"
                        "screenshot mainmnu main.png\n",
@@ -126,6 +132,23 @@ TEST(OperatorScript, ChecksFilesAndPassesRigCommandsAndScreenshotsToItsHooks) {
     EXPECT_EQ(result.exitCode, 0) << result.message;
     EXPECT_EQ(rigWords, (std::vector<std::string>{"slide", "0.452"}));
     EXPECT_EQ(picture, "mainmnu main.png");
+}
+
+// A scripted click is delivered as the operator's click is: an error its handler leaves to the
+// top of the event is reported as the outermost command's, so the menus come back as they do in
+// the windowed program.
+TEST(OperatorScript, AClickIsATopLevelEvent) {
+    TesterFixture fx;
+    auto& main = fx.windows.load(std::make_unique<Form>("mainmnu", "Gear Tester", Rect{}));
+    main.visible = true;
+    main.addMenu("mnus", "&Start").onClick = [] { throw std::runtime_error("controller not answering"); };
+    std::vector<bool> nested;
+    fx.host.onUnhandledError = [&](const std::exception&) { nested.push_back(fx.host.insideAnotherEvent()); };
+
+    auto result = play(fx, "click mainmnu.mnus\nwait 1\n");
+
+    EXPECT_EQ(result.exitCode, 0) << result.message;
+    EXPECT_EQ(nested, std::vector<bool>{false});
 }
 
 }  // namespace
