@@ -15,7 +15,7 @@ namespace {
 constexpr int narrowestStretch = 85;
 constexpr int stretchStep = 5;
 constexpr double sizeStep = 0.5;
-constexpr double smallestPointSize = 5.5;
+constexpr double smallestPointSize = 5.0;
 
 // A frame's title stands this far in from either side of its box, as the styles draw it.
 constexpr int frameTitleInset = 8;
