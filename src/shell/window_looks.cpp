@@ -9,18 +9,23 @@ namespace gt {
 
 namespace {
 
-// The longest message the program shows, so that its window is seen at its fullest.
+// One of the longest messages the program shows, so that its window is seen at its fullest.
 constexpr const char* longestMessage =
     "The last test had not been stopped properly.  The files are being renamed.  If the test was not complete, "
     "you will need to assign a new filename and start a new test.";
 
+// The main window as the start-up leaves it with these default settings.
 void showMainWindow(Tester& tester, bool metricUnits, bool secondThermocouple) {
     loadMainWindow(tester);
     auto& defaults = tester.state.defaults;
-    defaults.metricUnits = metricUnits;
-    defaults.secondThermocouple = secondThermocouple;
-    applyUnitLabels(tester);
-    applySecondThermocoupleLabels(tester);
+    if (metricUnits) {
+        defaults.metricUnits = true;
+        applyUnitLabels(tester);
+    }
+    if (secondThermocouple) {
+        defaults.secondThermocouple = true;
+        applySecondThermocoupleLabels(tester);
+    }
 }
 
 WindowLook mainWindowLook(const char* look, bool metricUnits, bool secondThermocouple) {
@@ -66,7 +71,7 @@ std::vector<WindowLook> windowLooks() {
         messageLook("Print Save Redraw", style::printSaveRedraw),
         messageLook("Yes No Cancel", style::yesNoCancel),
         messageLook("Yes No, default No", style::yesNoDefaultNo),
-        {"question", "one line, then a block",  askForNotes},
+        {"question", "one line, then a block", askForNotes},
         {"swf", "stored tests",
          [](Tester& tester) {
              std::string name = "T17";
