@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # Faces as wide as the ones the windows were laid out in, so that captions fit as designed.
+  fonts-liberation
 )
 
 missing=()

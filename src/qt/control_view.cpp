@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTextCursor>
 
+#include "qt/caption_fit.h"
 #include "qt/picture_widget.h"
 #include "qt/qt_units.h"
 
@@ -238,7 +239,6 @@ QWidget* createControlWidget(const Control& control, QWidget* parent) {
         case ControlKind::Label: {
             auto* label = new QLabel(parent);
             label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
             widget = label;
             break;
         }
@@ -282,12 +282,15 @@ void mirrorControl(ControlView& view, const Control& control, MirrorScope scope)
     ShownControl& shown = view.shown;
     const ControlKind kind = control.kind;
 
-    if (changed(shown.rect, control.rect, sameRect)) showGeometry(widget, control.rect);
-    if (changed(shown.font, control.font, sameFont)) widget.setFont(qtFont(control.font));
+    const bool rectChanged = changed(shown.rect, control.rect, sameRect);
+    if (rectChanged) showGeometry(widget, control.rect);
+    const bool fontChanged = changed(shown.font, control.font, sameFont);
     const bool foreChanged = changed(shown.foreColor, control.foreColor);
     if (changed(shown.backColor, control.backColor) || foreChanged)
         showColors(widget, kind, control.foreColor, control.backColor);
-    if (changed(shown.caption, control.caption)) showCaption(widget, kind, control.caption);
+    const bool captionChanged = changed(shown.caption, control.caption);
+    if (captionChanged) showCaption(widget, kind, control.caption);
+    if (rectChanged || fontChanged || captionChanged) showFittedFont(widget, kind, qtFont(control.font));
     if (changed(shown.alignment, control.alignment)) showAlignment(widget, kind, control.alignment);
     if (kind == ControlKind::Button && changed(shown.isDefault, control.isDefault))
         static_cast<QPushButton&>(widget).setDefault(control.isDefault);

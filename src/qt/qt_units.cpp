@@ -69,6 +69,8 @@ QColor qtColor(Color color) {
 QFont qtFont(const Font& font) {
     QFont result(installedFamily(font.name));
     result.setPointSizeF(font.size > 0 ? font.size : 8.25);
+    // Set, not left open: a control inside a frame whose title was condensed keeps its own width.
+    result.setStretch(QFont::Unstretched);
     result.setBold(font.bold);
     result.setItalic(font.italic);
     result.setUnderline(font.underline);

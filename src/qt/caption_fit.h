@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "core/form.h"
+
+class QWidget;
+
+namespace gt {
+
+// The windows were laid out for a narrow design font that this machine may lack; the face that
+// stands in for it can be wider. One rule makes every caption meet its box: a caption of one
+// line that is too wide (or too tall) for the room its control gives it is condensed, first
+// narrower (down to 85 % width), then smaller, instead of being wrapped and cut. Only a caption
+// with line breaks, or a label with room for more than one line, wraps as designed.
+
+// Gives the widget of a label, button, check or option box or frame its caption's font: the
+// designed one when the caption fits, else the condensed one. Call with the widget's geometry
+// and caption already set. Other kinds just take the designed font.
+void showFittedFont(QWidget& widget, ControlKind kind, const QFont& designed);
+
+// Whether the control's caption is laid out over several lines (labels only).
+bool captionWraps(const QWidget& widget, ControlKind kind, const QFont& designed);
+
+// The room the widget's style gives the caption of `widget`, in the widget's coordinates, and
+// the size the caption needs in `font` there (wrapped at the room's width when it wraps).
+QRect captionRoom(const QWidget& widget, ControlKind kind);
+QSize captionSize(const QWidget& widget, ControlKind kind, const QFont& font);
+
+}  // namespace gt

@@ -1,0 +1,86 @@
+#include "shell/window_looks.h"
+
+#include "shell/dialogs.h"
+#include "shell/main_window_state.h"
+#include "shell/startup.h"
+#include "testrun/setup_window.h"
+
+namespace gt {
+
+namespace {
+
+// One of the longest messages the program shows, so that its window is seen at its fullest.
+constexpr const char* longestMessage =
+    "The last test had not been stopped properly.  The files are being renamed.  If the test was not complete, "
+    "you will need to assign a new filename and start a new test.";
+
+// The main window as the start-up leaves it with these default settings.
+void showMainWindow(Tester& tester, bool metricUnits, bool secondThermocouple) {
+    loadMainWindow(tester);
+    auto& defaults = tester.state.defaults;
+    if (metricUnits) {
+        defaults.metricUnits = true;
+        applyUnitLabels(tester);
+    }
+    if (secondThermocouple) {
+        defaults.secondThermocouple = true;
+        applySecondThermocoupleLabels(tester);
+    }
+}
+
+WindowLook mainWindowLook(const char* look, bool metricUnits, bool secondThermocouple) {
+    return {"mainmnu", look,
+            [=](Tester& tester) { showMainWindow(tester, metricUnits, secondThermocouple); }};
+}
+
+WindowLook messageLook(const char* look, int buttons) {
+    return {"message", look, [=](Tester& tester) {
+                int style = buttons;
+                showMessage(tester, longestMessage, "WARNING!", style);
+            }};
+}
+
+WindowLook setupLook(const char* look, bool metricUnits) {
+    return {"inpum5", look, [=](Tester& tester) {
+                tester.state.defaults.metricUnits = metricUnits;
+                runTestSetup(tester);
+            }};
+}
+
+void askForNotes(Tester& tester) {
+    // The block form is the caller's choice: it shows the multi-line box of the window that a
+    // first question has loaded.
+    std::string answer;
+    askText(tester, "Enter the test name:", "Test Name", answer);
+    tester.windows["question"]("answer1").visible = true;
+    askText(tester, "Enter any notes about this test:", "Test Notes", answer);
+}
+
+}  // namespace
+
+std::vector<WindowLook> windowLooks() {
+    return {
+        mainWindowLook("English units", false, false),
+        mainWindowLook("SI units", true, false),
+        mainWindowLook("second thermocouple", false, true),
+        mainWindowLook("SI units, second thermocouple", true, true),
+        messageLook("Ok", style::ok),
+        messageLook("Ok Cancel", style::okCancel),
+        messageLook("Yes No", style::yesNo),
+        messageLook("Retry Cancel", style::retryCancel),
+        messageLook("Print Save Redraw", style::printSaveRedraw),
+        messageLook("Yes No Cancel", style::yesNoCancel),
+        messageLook("Yes No, default No", style::yesNoDefaultNo),
+        {"question", "one line, then a block", askForNotes},
+        {"swf", "stored tests",
+         [](Tester& tester) {
+             std::string name = "T17";
+             chooseSavedTest(tester, "Graph Set-up", name);
+         }},
+        {"MsgBox", "plain message", [](Tester& tester) { showSystemMessage(tester, longestMessage); }},
+        setupLook("English units", false),
+        setupLook("SI units", true),
+    };
+}
+
+}  // namespace gt

@@ -1,0 +1,146 @@
+// Before any Qt header: the simulated rig has a member named as one of Qt's keywords.
+#include "support/simulated_rig.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "core/form_events.h"
+#include "qt/caption_fit.h"
+#include "qt/form_renderer.h"
+#include "shell/window_looks.h"
+#include "support/tester_fixture.h"
+
+namespace gt::testing {
+namespace {
+
+// Every window of the program in each of its looks, rendered at this machine's fonts, once on
+// an installation with no options and once on the demonstration one (every option: efficiency,
+// second thermocouple input, client extras). Whatever window shows on the way (a start-up
+// warning, the notice of efficiency and second thermocouple) is checked too. A caption fails
+// when, in the font its widget shows it in, it needs more room than the control gives it.
+
+enum class Installation { plain, demonstration };
+
+std::string sentence(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '\r' ? ' ' : c == '\n' ? '|' : c;
+    return out;
+}
+
+std::string describe(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
+
+// What does not fit in one control, or nothing.
+std::string misfitOf(const QWidget& widget, ControlKind kind) {
+    const QRect room = captionRoom(widget, kind);
+    const QSize needed = captionSize(widget, kind, widget.font());
+    if (needed.width() > room.width() || needed.height() > room.height())
+        return "needs " + describe(needed) + " px, has " + describe(room.size());
+    // A label is also asked how Qt itself lays it out at its size.
+    if (auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->wordWrap() && label->heightForWidth(label->width()) > label->height())
+            return "wraps to " + std::to_string(label->heightForWidth(label->width())) + " px high, has " +
+                   std::to_string(label->height());
+        if (!label->wordWrap() && label->sizeHint().width() > label->width())
+            return "is " + std::to_string(label->sizeHint().width()) + " px wide, has " + std::to_string(label->width());
+    }
+    return {};
+}
+
+class WindowFitTest : public ::testing::TestWithParam<std::tuple<Installation, int>>, public TesterFixture {
+protected:
+    WindowFitTest() {
+        if (std::get<0>(GetParam()) == Installation::demonstration)
+            for (const auto& marker :
+                 std::filesystem::directory_iterator(std::filesystem::path(GT_TEST_DATA_DIR) / "../scripts/demo-install"))
+                std::filesystem::copy_file(marker.path(), installDir / marker.path().filename().string());
+    }
+
+    // Checks each window as it shows, then leaves it as an operator who wants out: its Cancel,
+    // else the first button it shows.
+    void watch() {
+        std::erase_if(showing_, [&](const std::string& name) {
+            const Form* form = windows.find(name);
+            return !form || !form->visible;
+        });
+        for (Form* form : windows.all()) {
+            if (!form->visible || showing_.contains(form->name)) continue;
+            showing_.insert(form->name);
+            check(*form);
+            if (Control* way = wayOut(*form)) clickControl(host, *form, *way);
+        }
+        host.post([this] { watch(); });
+    }
+
+    void check(const Form& form) {
+        renderer.sync();
+        seen.insert(form.name);
+        QWidget* window = renderer.widgetFor(form);
+        ASSERT_NE(window, nullptr) << form.name;
+        for (const auto& control : form.controls()) {
+            QWidget* widget = renderer.widgetFor(form, *control);
+            if (!widget || !widget->isVisibleTo(window)) continue;
+            if (const std::string misfit = misfitOf(*widget, control->kind); !misfit.empty())
+                misfits.insert(form.name + "." + control->fullName() + " \"" + sentence(control->caption) + "\" " +
+                                  misfit + " in " + widget->font().family().toStdString() + " " +
+                                  std::to_string(widget->font().pointSizeF()) + " pt");
+        }
+    }
+
+    static Control* wayOut(Form& form) {
+        Control* first = nullptr;
+        for (const auto& control : form.controls()) {
+            if (control->kind != ControlKind::Button || !control->visible || !control->enabled) continue;
+            std::string name = control->name;
+            std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+            if (name == "cancel") return control.get();
+            if (!first) first = control.get();
+        }
+        return first;
+    }
+
+    SimulatedRig rig{host, devices};
+    FormRenderer renderer{host, windows};
+    std::set<std::string> seen;
+    std::set<std::string> misfits;  // a window checked twice reports once
+
+private:
+    std::set<std::string> showing_;
+};
+
+TEST_P(WindowFitTest, EveryCaptionShowsWhole) {
+    const WindowLook look = windowLooks()[static_cast<std::size_t>(std::get<1>(GetParam()))];
+    host.post([this] { watch(); });
+    look.show(tester);
+    // A window that stays is checked as the look leaves it.
+    for (Form* form : windows.all())
+        if (form->visible) check(*form);
+
+    EXPECT_TRUE(seen.contains(look.window)) << look.window << " never showed";
+    std::ostringstream report;
+    for (const auto& misfit : misfits) report << "\n  " << misfit;
+    EXPECT_TRUE(misfits.empty()) << look.window << " (" << look.look << "):" << report.str();
+}
+
+std::string lookName(const ::testing::TestParamInfo<std::tuple<Installation, int>>& info) {
+    const auto [installation, index] = info.param;
+    const WindowLook look = windowLooks()[static_cast<std::size_t>(index)];
+    std::string name = (installation == Installation::plain ? "plain_" : "demonstration_") + look.window + "_" + look.look;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowFitTest,
+                         ::testing::Combine(::testing::Values(Installation::plain, Installation::demonstration),
+                                            ::testing::Range(0, static_cast<int>(windowLooks().size()))),
+                         lookName);
+
+}  // namespace
+}  // namespace gt::testing
