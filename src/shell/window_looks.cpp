@@ -1,7 +1,7 @@
 #include "shell/window_looks.h"
 
-#include "shell/dialogs.h"
-#include "shell/main_window_state.h"
+#include "ui/dialogs.h"
+#include "ui/main_window_state.h"
 #include "shell/startup.h"
 #include "testrun/setup_window.h"
 
