@@ -1,6 +1,7 @@
 #include "calibration/calibration_file.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,10 @@
 #include "core/errors.h"
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
+#include "core/text_case.h"
 #include "core/text_file.h"
-#include "ui/dialogs.h"
 #include "core/install_path.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 
@@ -25,23 +27,69 @@ std::array<double*, valueCount> fieldsInFileOrder(Calibration& c) {
             &c.sealTorqueSlope[0], &c.sealTorqueIntercept[0], &c.sealTorqueSlope[1], &c.sealTorqueIntercept[1]};
 }
 
+// The values a calibration can physically hold; anything outside (a nan, an infinity, a slope of
+// 1e-300 that would make a voltage of 300 digits) is a damaged file, not a calibration.
+struct Plausible {
+    double least;  // smallest magnitude other than 0
+    double most;   // largest magnitude
+    bool negative;
+};
+
+std::array<Plausible, valueCount> plausibleInFileOrder() {
+    constexpr Plausible slope{1e-3, 1e5, true}, intercept{0, 1e5, true};
+    constexpr Plausible sealSlope{0, 10, true}, sealIntercept{0, 100, true};
+    return {slope,           intercept,          slope,     intercept,     // torque lines, in-lb per V and in-lb
+            {0, 1e3, true},  {0, 1e4, true},                               // temperature scale and offset
+            {0, 1e3, true},  {0, 100, false},                              // amperes per volt, center distance (in.)
+            sealSlope,       sealIntercept,      sealSlope, sealIntercept};  // seal lines, V per RPM and V
+}
+
+// "nan", "-inf", "Infinity": what a program that wrote a broken value leaves in the file. The
+// number reading takes them as 0, which would pass for a calibration.
+bool namesNonFinite(std::string_view item) {
+    const auto start = item.find_first_not_of(" \t+-");
+    if (start == std::string_view::npos) return false;
+    const std::string word = upperCase(item.substr(start, 3));
+    return word == "NAN" || word == "INF";
+}
+
+bool isPlausible(double value, const Plausible& range) {
+    if (!std::isfinite(value)) return false;
+    if (value < 0 && !range.negative) return false;
+    const double size = std::fabs(value);
+    return size == 0 || (size >= range.least && size <= range.most);
+}
+
 void warn(Tester& tester, const std::string& text) {
     int style = style::ok;
     showMessage(tester, text, "WARNING!", style);
 }
 
-// Reads as many values as the file holds, up to twelve; returns how many it read.
+// Reads as many values as the file holds, up to twelve; returns how many it read. A value that
+// no calibration can hold keeps its factory value and is named in one warning.
 std::size_t readValues(Tester& tester, const std::filesystem::path& path) {
     auto fields = fieldsInFileOrder(tester.state.calibration);
+    const auto plausible = plausibleInFileOrder();
     std::size_t read = 0;
+    std::string damaged;
     try {
         auto reader = ItemReader::fromFile(path);
-        for (; read < valueCount && reader.hasMore(); ++read) *fields[read] = reader.nextNumber();
+        for (; read < valueCount && reader.hasMore(); ++read) {
+            const std::string item = reader.nextText();
+            const double value = numericValue(item);
+            if (!namesNonFinite(item) && isPlausible(value, plausible[read]))
+                *fields[read] = value;
+            else
+                damaged += (damaged.empty() ? "" : ", ") + std::to_string(read + 1);
+        }
     } catch (const FileReadError& error) {
         warn(tester, std::string(calibrationFileName) + " could not be read (" + error.what() +
                          ").  The factory calibration values are used.");
         return valueCount;
     }
+    if (!damaged.empty())
+        warn(tester, std::string(calibrationFileName) + " holds values no calibration can have (values " + damaged +
+                         ").  Factory values are used for them.");
     return read;
 }
 

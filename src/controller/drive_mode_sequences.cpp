@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "controller/drive_modes.h"
+#include "controller/motion_commands.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
 
@@ -83,9 +84,9 @@ void expand(const TesterState& state, std::string_view item, std::vector<DriveSt
 std::string zeroTorqueOffsetText(const TesterState& state, int motor) {
     const double slope = state.calibration.torqueSlope[motor];
     const double volts = (0 - state.calibration.torqueIntercept[motor]) / slope;
-    // A calibration without slope has no zero-torque voltage; the amplifier's neutral 0 V is
-    // sent rather than an infinite or undefined number.
-    if (slope == 0 || !std::isfinite(volts)) return "0.0000";
+    // A calibration without slope has no zero-torque voltage, and one beyond the amplifiers'
+    // range is no calibration: the amplifier's neutral 0 V is sent rather than such a number.
+    if (slope == 0 || !std::isfinite(volts) || std::fabs(volts) > offsetVoltsLimit) return "0.0000";
     return formatNumber(volts, "0.0000");
 }
 

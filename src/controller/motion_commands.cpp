@@ -6,6 +6,7 @@
 
 #include "controller/axis_waits.h"
 #include "controller/controller_channel.h"
+#include "core/errors.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
 #include "core/waits.h"
@@ -50,6 +51,12 @@ void stopAxis(Tester& tester, std::string& axis) {
 void setTorqueOffset(Tester& tester, std::string& axis, std::string& volts) {
     if (controllerSilenced(tester.state)) return;
     toUpperCase(axis);
+    // The amplifiers take ±10 V: a larger or undefined number comes from a broken calibration
+    // and must never reach the machine.
+    const double value = numericValue(volts);
+    if (!isNumberText(volts) || !std::isfinite(value) || std::fabs(value) > offsetVoltsLimit)
+        throw ControllerError("The torque offset of the " + axis + " axis would be " + volts +
+                              " V, outside the amplifiers' range of -10 to 10 V: check the torque calibration.");
     if (!tester.state.installation.ethernetController) {
         volts = formatNumber(numericValue(volts), "##.####");
         // The mask writes 0 V as a lone "."; the controller is sent the number it stands for.

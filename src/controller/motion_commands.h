@@ -15,8 +15,12 @@ void setJogSpeed(Tester& tester, std::string& axis, std::string& speed);
 void beginMotion(Tester& tester, std::string& axis);
 // Stops the axis, waits for it (at most 30 s) and switches its motor off.
 void stopAxis(Tester& tester, std::string& axis);
+// The largest torque command offset the amplifiers take, V.
+constexpr double offsetVoltsLimit = 10;
+
 // Sets the offset voltage (the torque command at zero gains). On the PCI link `volts` becomes
-// its value in the mask "##.####".
+// its value in the mask "##.####". A value beyond ±offsetVoltsLimit raises ControllerError
+// without sending anything.
 void setTorqueOffset(Tester& tester, std::string& axis, std::string& volts);
 // Turns the axis one revolution backwards at low speed and presets both position counters to
 // -2147483648. Raises ControllerError, with both motors off, when the axis does not come to

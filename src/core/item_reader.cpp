@@ -1,5 +1,7 @@
 #include "core/item_reader.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -32,7 +34,8 @@ bool ItemReader::hasMore() const { return position_ < bytes_.size(); }
 
 std::string ItemReader::nextText() {
     if (!hasMore()) {
-        throw FileReadError(source_, "read past the end of " + (source_.empty() ? std::string("the data") : source_));
+        throw FileReadError(source_, (source_.empty() ? std::string("The data") : source_) +
+                                         " is empty or holds fewer entries than the program needs");
     }
     skipBlanks();
     std::string item;
@@ -70,10 +73,10 @@ void ItemReader::skipSeparator() {
 
 std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileReadError(path, "cannot open " + path.string());
+    if (!in) throw FileReadError(path, path.string() + " cannot be opened: " + std::strerror(errno));
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) throw FileReadError(path, "cannot read " + path.string());
+    if (in.bad()) throw FileReadError(path, path.string() + " cannot be read: " + std::strerror(errno));
     return std::move(content).str();
 }
 

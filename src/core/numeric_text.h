@@ -17,6 +17,10 @@ namespace gt {
 // A value beyond the range of a double gives an infinity of its sign, a tiny one gives 0.
 double numericValue(std::string_view text);
 
+// True when the whole text, blanks around it aside, is one number of the form numericValue
+// reads: for files in which text where a number belongs means damage, not zero.
+bool isNumberText(std::string_view text);
+
 // The decimal digits of a finite value rounded to 15 significant digits: the conversion BASIC
 // makes before it prints or formats a double, so that 1.005 is taken as the 1.005 it was
 // typed as rather than the 1.00499999999999989... it is stored as.

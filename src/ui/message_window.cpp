@@ -2,6 +2,7 @@
 
 #include "core/waits.h"
 #include "ui/dialogs.h"
+#include "ui/printable_text.h"
 
 namespace gt {
 
@@ -78,8 +79,8 @@ void showMessage(Tester& tester, const std::string& text, const std::string& tit
     auto& form = *window;
     auto& flags = tester.state.dialog;
 
-    form("ask").caption = text;
-    form.caption = title;
+    form("ask").caption = printableText(text);
+    form.caption = printableText(title);
     for (const char* name : {"yes", "no", "retry", "cancel", "okay"}) form(name).visible = false;
     form("no").caption = "No";
     form("cancel").caption = "Cancel";

@@ -1,12 +1,13 @@
 #include "core/waits.h"
 #include "ui/dialogs.h"
+#include "ui/printable_text.h"
 
 namespace gt {
 
 void showSystemMessage(Tester& tester, const std::string& text, const std::string& title) {
-    auto form = std::make_unique<Form>("MsgBox", title, Rect{3000, 3000, 4800, 1800});
+    auto form = std::make_unique<Form>("MsgBox", printableText(title), Rect{3000, 3000, 4800, 1800});
     form->controlBox = false;
-    form->add(ControlKind::Label, "text", text, {240, 240, 4320, 840});
+    form->add(ControlKind::Label, "text", printableText(text), {240, 240, 4320, 840});
     bool acknowledged = false;
     auto& okay = form->add(ControlKind::Button, "okay", "OK", {1800, 1200, 1095, 375});
     okay.isDefault = true;

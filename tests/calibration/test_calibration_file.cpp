@@ -63,6 +63,20 @@ TEST_F(CalibrationFileTest, ShortFileKeepsFactoryValuesForWhatIsMissingAndSaysSo
     EXPECT_EQ(installDir.read("calib-m5.inp"), shortFile);
 }
 
+// Broken values keep their factory values, with one warning naming their lines, so that no
+// command to the controller is built from them.
+TEST_F(CalibrationFileTest, ValuesNoCalibrationCanHaveKeepTheirFactoryValues) {
+    mark("calib-m5.inp", "1e-300\r\nnan\r\n-83\r\n-INF\r\n1.8\r\n32\r\n4.64\r\n-0.45\r\n0\r\n0\r\n0\r\n1e308\r\n");
+    loadCalibration(tester);
+    EXPECT_EQ(calibration().torqueSlope, (std::array<double, 2>{81.0944, -83}));
+    EXPECT_EQ(calibration().torqueIntercept, (std::array<double, 2>{-199.4922, 206.647}));
+    EXPECT_EQ(calibration().centerDistanceZero, 0.452283464566929);
+    EXPECT_EQ(calibration().sealTorqueIntercept, (std::array<double, 2>{0, 0}));
+    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!", "calib-m5.inp holds values no calibration can have "
+                                                                 "(values 1, 2, 4, 8, 12).  Factory values are used for "
+                                                                 "them."}}));
+}
+
 TEST_F(CalibrationFileTest, FileThatCannotBeWrittenIsReportedAndTheValuesStayInMemory) {
     std::filesystem::create_directory(installDir / "calib-m5.inp");
     loadCalibration(tester);

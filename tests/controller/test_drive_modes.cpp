@@ -62,6 +62,9 @@ TEST(DriveModes, AZeroTorqueSlopeSendsTheNeutralOffsetNotAnInfinity) {
     fx.tester.state.calibration.torqueIntercept[1] = 0;
     fx.tester.state.calibration.torqueSlope[1] = 0;  // 0 / 0
     EXPECT_EQ(zeroTorqueOffsetText(fx.tester.state, 1), "0.0000");
+    fx.tester.state.calibration.torqueIntercept[1] = 206.647;
+    fx.tester.state.calibration.torqueSlope[1] = 1e-300;  // a voltage of 300 digits
+    EXPECT_EQ(zeroTorqueOffsetText(fx.tester.state, 1), "0.0000");
 }
 
 // "OFF" on the Ethernet link waits for each motor to be at rest before switching it off: here

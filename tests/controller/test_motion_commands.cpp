@@ -55,6 +55,17 @@ TEST(SetTorqueOffset, ReformatsOnThePciLinkOnly) {
     }
 }
 
+// A voltage beyond the amplifiers' range can only come from a broken calibration: it is refused
+// before anything is sent.
+TEST(SetTorqueOffset, RefusesAVoltageTheAmplifiersCannotTake) {
+    for (const char* volts : {"10.5", "-1E+300", "nan"}) {
+        RigFixture fx(Link::pci);
+        std::string text = volts;
+        EXPECT_THROW(setTorqueOffset(fx.tester, "X", std::move(text)), ControllerError) << volts;
+        EXPECT_TRUE(fx.sent().empty()) << volts;
+    }
+}
+
 TEST(ReadBack, TurnsVelocityRepliesIntoSpeeds) {
     ScriptedFixture fx;
     fx.library.answers["TVX"] = {0, "-4096\r\n:"};

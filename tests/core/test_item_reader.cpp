@@ -74,7 +74,8 @@ TEST(ItemReader, ReadingPastTheEndThrowsNamingTheSource) {
         reader.nextText();
         FAIL() << "no error past the end";
     } catch (const FileReadError& error) {
-        EXPECT_NE(std::string(error.what()).find("altcolor.yes"), std::string::npos) << error.what();
+        // Said to the operator as it is: in plain words, naming the file.
+        EXPECT_STREQ(error.what(), "altcolor.yes is empty or holds fewer entries than the program needs");
     }
     EXPECT_THROW(ItemReader("").nextNumber(), FileReadError);
 }

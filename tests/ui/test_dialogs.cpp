@@ -60,6 +60,22 @@ TEST(Dialogs, EnterInStyle260AnswersNo) {
     EXPECT_EQ(style, 7);
 }
 
+// An error text may carry what a damaged file held: its control characters are not shown.
+TEST(Dialogs, MessagesShowNoControlCharacters) {
+    TesterFixture fx;
+    std::string shown, title;
+    fx.whenShown("message", [&](Form& form) {
+        shown = form("ask").caption;
+        title = form.caption;
+        clickControl(fx.host, form, form("okay"));
+    });
+    int style = 0;
+    using namespace std::string_literals;
+    showMessage(fx.tester, "Address \x1b[2J10.0.0.\0\x7f" "1\runreachable"s, "ERROR\x07", style);
+    EXPECT_EQ(shown, "Address ?[2J10.0.0.??1\runreachable");
+    EXPECT_EQ(title, "ERROR?");
+}
+
 TEST(Dialogs, Style258RelabelsItsButtonsAndTheNextMessageRestoresThem) {
     TesterFixture fx;
     fx.whenShown("message", [&](Form& form) {
