@@ -8,7 +8,7 @@ namespace gt {
 
 RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir) {
     if (rig == "hardware") {
-        hardware_ = std::make_unique<HardwareControllerDevices>();
+        hardware_ = std::make_unique<HardwareControllerDevices>(host);
         hardware_->attach(devices_);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "controller/axis_waits.h"
 #include "controller/controller_channel.h"
+#include "core/errors.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
 #include "core/waits.h"
@@ -43,8 +44,16 @@ void stopAxis(Tester& tester, std::string& axis) {
     toUpperCase(axis);
     tester.state.dialog.dialogDone = false;
     sendCommand(tester, "ST" + axis);
-    waitAxisStopped(tester, axis);
+    bool stopped = false;
+    try {
+        stopped = waitAxisStopped(tester, axis);
+    } catch (const ControllerError& error) {
+        // A status that cannot be read leaves the motor to be switched off all the same.
+        if (error.failure == ControllerError::Failure::answer) sendCommand(tester, "MO" + axis);
+        throw;
+    }
     sendCommand(tester, "MO" + axis);
+    if (!stopped) reportAxesStillMoving(tester, axis);
 }
 
 void setTorqueOffset(Tester& tester, std::string& axis, std::string& volts) {

@@ -17,6 +17,11 @@ namespace gt {
 // A value beyond the range of a double gives an infinity of its sign, a tiny one gives 0.
 double numericValue(std::string_view text);
 
+// True when the text begins with a number by the rule of numericValue (after blanks, an
+// optional sign, then a digit or a full stop and a digit): what tells a text that reads as 0
+// from one that holds no number at all.
+bool beginsWithNumber(std::string_view text);
+
 // The decimal digits of a finite value rounded to 15 significant digits: the conversion BASIC
 // makes before it prints or formats a double, so that 1.005 is taken as the 1.005 it was
 // typed as rather than the 1.00499999999999989... it is stored as.
