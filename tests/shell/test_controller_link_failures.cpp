@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "net/tcp_controller_connection.h"
 #include "shell/menu_commands.h"
@@ -26,6 +27,8 @@ struct LinkCase {
     std::vector<testing::ShownMessage> exit;
     double boundSeconds;  // of program time, for the start-up and for Exit each
 };
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
 
 std::function<std::unique_ptr<MisbehavingController>()> behaving(Behaviour behaviour) {
     return [behaviour] { return std::make_unique<MisbehavingController>(behaviour); };

@@ -128,7 +128,7 @@ bool MisbehavingController::sendMore(Client& client) {
         client.streamed += static_cast<std::size_t>(n);
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-    return client.streamed < streamLimit;
+    return client.streamed < (behaviour_ == Behaviour::trickle ? trickleLimit : streamLimit);
 }
 
 void MisbehavingController::answer(Client& client, const std::string& text) {

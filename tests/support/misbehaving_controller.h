@@ -16,12 +16,13 @@ public:
     enum class Behaviour {
         stall,      // takes every command and never answers
         stream,     // answers the first command with data lines that never end (closes after streamLimit)
-        trickle,    // answers with one byte of data every 20 ms, never ending the answer
+        trickle,    // answers with one byte of data every 20 ms, never ending the answer (closes after 3 s)
         garbage,    // answers every command with text framed as a success: "garbage\r\n:"
         closeLink,  // closes the connection on the first command
     };
     // The most a streaming answer sends before the connection is closed.
     static constexpr std::size_t streamLimit = std::size_t{8} << 20;
+    static constexpr std::size_t trickleLimit = 150;
 
     explicit MisbehavingController(Behaviour behaviour);
     // Answers each command with what `answer` returns (called on the controller's thread; it
