@@ -10,7 +10,7 @@ RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem
     if (rig == "hardware") {
         // Only the Ethernet controller has a real link on this platform: the PCI controller's
         // library and the acquisition unit's driver are not installed here.
-        ethernetLink_ = std::make_unique<TcpControllerConnection>();
+        ethernetLink_ = std::make_unique<TcpControllerConnection>(host);
         devices_.controllerLibrary = &devices_.missingControllerLibrary;
         devices_.controllerConnection = ethernetLink_.get();
         devices_.acquisitionDriver = &devices_.missingAcquisitionDriver;

@@ -4,57 +4,87 @@
 #include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/waits.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 
 namespace {
 
-constexpr float stopWaitSeconds = 30.0f;
 constexpr double inMotionBit = 128;
 
 void askStatus(Tester& tester, const std::string& command) {
     auto& link = tester.state.controller;
     if (tester.state.installation.ethernetController)
-        link.controllerReplyBuffer = tester.devices.controllerConnection->command(command, "\r", ":", true);
+        link.controllerReplyBuffer = ethernetReply(tester, command);
     else
         tester.devices.controllerLibrary->command(link.controllerHandle, command, link.controllerReplyBuffer,
                                                   replyCapacity);
 }
 
+// The pause between two polls: a controller asked without pause is flooded with commands and
+// the window freezes, while a stopping axis is seen soon enough at this rate.
+void pauseBeforeNextPoll(Tester& tester) { waitSeconds(tester.host, stopPollSeconds); }
+
+std::string axesText(const std::string& axes) {
+    return axes.size() == 1 ? "The " + axes + " axis was" : "The X and Y axes were";
+}
+
 }  // namespace
 
-void waitAxisStopped(Tester& tester, std::string& axis) {
-    if (controllerSilenced(tester.state)) return;
+bool waitAxisStopped(Tester& tester, std::string& axis) {
+    if (controllerSilenced(tester.state)) return true;
     toUpperCase(axis);
+    const std::string command = "TS" + axis;
     float start = tester.host.timeOfDay();
     for (;;) {
-        askStatus(tester, "TS" + axis);
-        const double status = replyNumber(tester.state.controller.controllerReplyBuffer.substr(0, 3));
-        const float elapsed = secondsSince(start, tester.host.timeOfDay());
-        if (status < inMotionBit || elapsed > stopWaitSeconds) return;
+        askStatus(tester, command);
+        const double status = replyNumber(tester.state.controller.controllerReplyBuffer.substr(0, 3), command);
+        if (status < inMotionBit) return true;
+        if (secondsSince(start, tester.host.timeOfDay()) > stopWaitSeconds) return false;
+        pauseBeforeNextPoll(tester);
     }
 }
 
-void waitAxisAtRest(Tester& tester, const std::string& axis) {
+bool waitAxisAtRest(Tester& tester, const std::string& axis) {
+    const std::string command = "TV" + axis;
     float start = tester.host.timeOfDay();
     for (;;) {
-        ethernetCommand(tester, "TV" + axis);
-        if (replyNumber(tester.state.controller.controllerReply) == 0) return;
-        if (secondsSince(start, tester.host.timeOfDay()) > stopWaitSeconds) return;
+        ethernetCommand(tester, command);
+        if (replyNumber(tester.state.controller.controllerReply, command) == 0) return true;
+        if (secondsSince(start, tester.host.timeOfDay()) > stopWaitSeconds) return false;
+        pauseBeforeNextPoll(tester);
     }
+}
+
+void reportAxesStillMoving(Tester& tester, const std::string& axes) {
+    int style = style::ok;
+    showMessage(tester,
+                axesText(axes) + " still moving " + std::to_string(static_cast<int>(stopWaitSeconds)) +
+                    " s after the stop command.  " + (axes.size() == 1 ? "Its motor has" : "Their motors have") +
+                    " been switched off all the same.\rCheck the machine before the next run.",
+                "Axis still moving", style);
 }
 
 void waitMoveFinished(Tester& tester, const std::string& axis, double limitSeconds) {
+    const std::string command = "TS" + axis;
     float start = tester.host.timeOfDay();
     for (;;) {
         tester.host.processEvents();
-        sendCommand(tester, "TS" + axis);
-        if (replyNumber(tester.state.controller.controllerReply) < inMotionBit) return;
+        try {
+            if (askNumber(tester, command) < inMotionBit) return;
+        } catch (const ControllerError& error) {
+            // An axis whose status cannot be read may still be moving.
+            if (error.failure == ControllerError::Failure::answer) setDriveMode(tester, "off");
+            throw;
+        }
         if (secondsSince(start, tester.host.timeOfDay()) > limitSeconds) break;
+        pauseBeforeNextPoll(tester);
     }
     setDriveMode(tester, "off");
-    throw ControllerError("The " + axis + " axis was still moving after " + std::to_string(static_cast<int>(limitSeconds)) +
-                          " s: both motors have been stopped and switched off.");
+    throw ControllerError(ControllerError::Failure::answer, "Axis still moving",
+                          "The " + axis + " axis was still moving after " +
+                              std::to_string(static_cast<int>(limitSeconds)) +
+                              " s: both motors have been stopped and switched off.");
 }
 
 }  // namespace gt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -29,13 +30,51 @@ constexpr std::array<std::pair<const char*, const char*>, 5> startupCommands{{
 
 ControllerConnection& connection(Tester& tester) { return *tester.devices.controllerConnection; }
 
+// A reply as it may be shown to the operator: control characters and bytes beyond ASCII that
+// a misbehaving controller sends become dots, and a long one is cut.
+std::string shownReply(std::string_view reply) {
+    constexpr std::size_t shownLength = 40;
+    std::string text;
+    for (char c : reply.substr(0, shownLength))
+        text += static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f ? '.' : c;
+    return reply.size() > shownLength ? text + "..." : text;
+}
+
+// The opening's one message about a link it could not make: an address that cannot be used is
+// the only failure the operator mends in the address file.
+void reportOpeningFailure(Tester& tester, const ControllerError& error, const std::filesystem::path& addressFile) {
+    if (error.failure == ControllerError::Failure::address)
+        showSystemMessage(tester,
+                          std::string(error.what()) + "\rFix the ethernet address in the " + addressFile.string() +
+                              " file and re-run the program",
+                          error.title);
+    else
+        showSystemMessage(tester,
+                          std::string(error.what()) +
+                              "\rThe program goes on without the controller.  Check that it is switched on and "
+                              "connected, then re-run the program.",
+                          error.title);
+}
+
 }  // namespace
 
 bool controllerSilenced(const TesterState& state) {
     return state.installation.noHardwareMode || state.installation.noController;
 }
 
-double replyNumber(std::string_view reply) { return numericValue(reply); }
+bool controllerNeverAnswered(const TesterState& state) {
+    return state.installation.ethernetController && !state.controller.ethernetAnswered;
+}
+
+double replyNumber(std::string_view reply, const std::string& command) {
+    const double value = numericValue(reply);
+    if (beginsWithNumber(reply) && std::isfinite(value)) return value;
+    const std::string what = reply.find_first_not_of(" \t\r\n") == std::string_view::npos
+                                 ? "The controller gave an empty reply to \"" + command + "\" where a number was due"
+                                 : "The controller's reply to \"" + command + "\" holds no number: \"" +
+                                       shownReply(reply) + "\"";
+    throw ControllerError(ControllerError::Failure::answer, "Controller reply not a number", what);
+}
 
 void toUpperCase(std::string& text) { text = upperCase(text); }
 
@@ -52,7 +91,28 @@ std::int32_t libraryCommand(Tester& tester, const std::string& command, std::siz
 }
 
 void ethernetCommand(Tester& tester, const std::string& command) {
-    tester.state.controller.controllerReply = connection(tester).command(command, "\r", ":", true);
+    tester.state.controller.controllerReply = ethernetReply(tester, command);
+}
+
+std::string ethernetReply(Tester& tester, const std::string& command) {
+    try {
+        std::string reply = connection(tester).command(command, "\r", ":", true);
+        tester.state.controller.ethernetAnswered = true;
+        return reply;
+    } catch (const ControllerError& error) {
+        if (error.failure == ControllerError::Failure::answer) tester.state.controller.ethernetAnswered = true;
+        throw;
+    }
+}
+
+double askNumber(Tester& tester, const std::string& command) {
+    auto& reply = tester.state.controller.controllerReply;
+    if (tester.state.installation.ethernetController) {
+        ethernetCommand(tester, command);
+        return replyNumber(reply, command);
+    }
+    if (libraryCommand(tester, command, replyCapacity) < 0) return numericValue(reply);
+    return replyNumber(reply, command);
 }
 
 void openController(Tester& tester) {
@@ -61,12 +121,18 @@ void openController(Tester& tester) {
     if (state.installation.ethernetController) {
         const auto addressFile = installPath(state, "ethernet.yes");
         try {
-            if (std::filesystem::exists(addressFile))
-                connection(tester).setAddress(ItemReader::fromFile(addressFile).nextText());
+            if (std::filesystem::exists(addressFile)) {
+                auto reader = ItemReader::fromFile(addressFile);
+                // An empty file names no address; it is reported as an address like any other.
+                connection(tester).setAddress(reader.hasMore() ? reader.nextText() : std::string());
+            }
+        } catch (const ControllerError& error) {
+            reportOpeningFailure(tester, error, addressFile);
+            return;
         } catch (const std::exception& error) {
-            if (*error.what()) showSystemMessage(tester, error.what());
-            showSystemMessage(tester, "Fix the ethernet address in the " + addressFile.string() +
-                                          " file and re-run the program");
+            reportOpeningFailure(
+                tester, ControllerError(ControllerError::Failure::address, controllerAddressTitle, error.what()),
+                addressFile);
             return;
         }
         downloadStartupCommands(tester);
@@ -87,7 +153,7 @@ void downloadStartupCommands(Tester& tester) {
             for (const auto& [command, label] : startupCommands) ethernetCommand(tester, command);
         } catch (const ControllerError& error) {
             state.controller.ethernetErrorText = error.what();
-            showEthernetError(tester);
+            showEthernetError(tester, error.title);
         }
         return;
     }
@@ -124,11 +190,11 @@ void reportControllerError(Tester& tester, std::int32_t code, const std::string&
     }
 }
 
-void showEthernetError(Tester& tester) {
+void showEthernetError(Tester& tester, const std::string& title) {
     const std::string& text = tester.state.controller.ethernetErrorText;
     if (text.empty()) return;
     int style = style::ok;
-    showMessage(tester, text, "", style);
+    showMessage(tester, text, title, style);
 }
 
 }  // namespace gt

@@ -20,18 +20,29 @@ constexpr std::size_t uploadCapacity = 4096;
 void sendCommand(Tester& tester, const std::string& command);
 std::int32_t libraryCommand(Tester& tester, const std::string& command, std::size_t capacity);
 void ethernetCommand(Tester& tester, const std::string& command);
+// One command over the Ethernet link; returns its reply without touching `controllerReply`.
+std::string ethernetReply(Tester& tester, const std::string& command);
+// Sends a command whose reply must hold a number and reads it (replyNumber). On the PCI link a
+// failing library call is not examined, as everywhere on that link: its reply is read as it is.
+double askNumber(Tester& tester, const std::string& command);
 
 void openController(Tester& tester);
 void downloadStartupCommands(Tester& tester);
 void closeController(Tester& tester);
 
 void reportControllerError(Tester& tester, std::int32_t code, const std::string& label);
-void showEthernetError(Tester& tester);
+// Shows `ethernetErrorText` under a title that names what failed.
+void showEthernetError(Tester& tester, const std::string& title);
 
 // Either installation flag that keeps the program off the controller.
 bool controllerSilenced(const TesterState& state);
-// A reply read as a number: its leading number, blanks skipped; 0 when there is none.
-double replyNumber(std::string_view reply);
+// On the Ethernet link, true until the controller has answered a command of this run: a link
+// that was never made cannot have switched anything on, nor switch anything off.
+bool controllerNeverAnswered(const TesterState& state);
+// The reply to `command` read as a number: its leading number, blanks skipped. A reply without
+// a number (empty, or text) raises ControllerError: read as 0 it would pass for a real value,
+// an empty velocity for an axis at rest.
+double replyNumber(std::string_view reply, const std::string& command);
 void toUpperCase(std::string& text);
 
 }  // namespace gt

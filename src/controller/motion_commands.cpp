@@ -44,8 +44,16 @@ void stopAxis(Tester& tester, std::string& axis) {
     toUpperCase(axis);
     tester.state.dialog.dialogDone = false;
     sendCommand(tester, "ST" + axis);
-    waitAxisStopped(tester, axis);
+    bool stopped = false;
+    try {
+        stopped = waitAxisStopped(tester, axis);
+    } catch (const ControllerError& error) {
+        // A status that cannot be read leaves the motor to be switched off all the same.
+        if (error.failure == ControllerError::Failure::answer) sendCommand(tester, "MO" + axis);
+        throw;
+    }
     sendCommand(tester, "MO" + axis);
+    if (!stopped) reportAxesStillMoving(tester, axis);
 }
 
 void setTorqueOffset(Tester& tester, std::string& axis, std::string& volts) {
@@ -55,7 +63,8 @@ void setTorqueOffset(Tester& tester, std::string& axis, std::string& volts) {
     // and must never reach the machine.
     const double value = numericValue(volts);
     if (!isNumberText(volts) || !std::isfinite(value) || std::fabs(value) > offsetVoltsLimit)
-        throw ControllerError("The torque offset of the " + axis + " axis would be " + volts +
+        throw ControllerError(ControllerError::Failure::answer, "Torque offset out of range",
+                              "The torque offset of the " + axis + " axis would be " + volts +
                               " V, outside the amplifiers' range of -10 to 10 V: check the torque calibration.");
     if (!tester.state.installation.ethernetController) {
         volts = formatNumber(numericValue(volts), "##.####");

@@ -13,7 +13,8 @@ namespace gt {
 // Prepares a jog at `speed` RPM; `speed` becomes the jog speed in counts per second as text.
 void setJogSpeed(Tester& tester, std::string& axis, std::string& speed);
 void beginMotion(Tester& tester, std::string& axis);
-// Stops the axis, waits for it (at most 30 s) and switches its motor off.
+// Stops the axis, waits for it (at most 30 s) and switches its motor off; an axis still moving
+// at the bound is switched off too, and the operator is told.
 void stopAxis(Tester& tester, std::string& axis);
 // The largest torque command offset the amplifiers take, V.
 constexpr double offsetVoltsLimit = 10;

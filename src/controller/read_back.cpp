@@ -10,19 +10,14 @@ constexpr double standInSpeedRpm = 500;
 constexpr double standInX = 50;
 constexpr double standInY = 75;
 
-double ask(Tester& tester, const std::string& command) {
-    sendCommand(tester, command);
-    return replyNumber(tester.state.controller.controllerReply);
-}
-
 void readPair(Tester& tester, const char* x, const char* y, double& xValue, double& yValue) {
     if (controllerSilenced(tester.state)) {
         xValue = standInX;
         yValue = standInY;
         return;
     }
-    xValue = ask(tester, x);
-    yValue = ask(tester, y);
+    xValue = askNumber(tester, x);
+    yValue = askNumber(tester, y);
 }
 
 }  // namespace
@@ -33,12 +28,12 @@ void readSpeedRpm(Tester& tester, std::string& axis, double& speed) {
         return;
     }
     toUpperCase(axis);
-    speed = ask(tester, "TV" + axis) * 60 / tester.state.installation.countsPerRevolution;
+    speed = askNumber(tester, "TV" + axis) * 60 / tester.state.installation.countsPerRevolution;
 }
 
 void readScaledVelocity(Tester& tester, const std::string& axis, double& value) {
     if (tester.state.installation.noController) return;
-    value = ask(tester, "TV" + axis) * 20;
+    value = askNumber(tester, "TV" + axis) * 20;
 }
 
 void readPositions(Tester& tester, double& x, double& y) { readPair(tester, "TPX", "TPY", x, y); }

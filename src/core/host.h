@@ -22,6 +22,10 @@ public:
     virtual void processEvents() = 0;
     // Time passes with no events processed: what a blocking device call does.
     virtual void elapse(double seconds) = 0;
+    // A device call waited this long on the wall clock for the outside world (a real network
+    // round trip). On the wall clock that time has passed already; a host with a clock of its
+    // own lets it pass too, so that a loop polling a real device sees its time go by.
+    virtual void tookWallClockTime(double /*seconds*/) {}
     // Something to run on a later pass, through dispatch.
     virtual void post(std::function<void()> event) = 0;
     // An operator's action (a click, a key) to run on a later pass as the window system would

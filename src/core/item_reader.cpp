@@ -14,6 +14,7 @@ namespace gt {
 namespace {
 
 constexpr char endOfData = '\x1a';
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -77,7 +78,11 @@ std::string readFileBytes(const std::filesystem::path& path) {
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad()) throw FileReadError(path, path.string() + " cannot be read: " + std::strerror(errno));
-    return std::move(content).str();
+    std::string bytes = std::move(content).str();
+    // Editors that save UTF-8 may put an invisible byte-order mark first; it is not part of the
+    // file's first item or line.
+    if (bytes.starts_with(utf8ByteOrderMark)) bytes.erase(0, utf8ByteOrderMark.size());
+    return bytes;
 }
 
 std::vector<std::string> splitLines(std::string_view bytes) {

@@ -41,7 +41,8 @@ private:
     std::size_t position_ = 0;
 };
 
-// The whole content of a file; throws FileReadError when it cannot be opened or read.
+// The whole content of a file, without the UTF-8 byte-order mark some editors put first; throws
+// FileReadError when it cannot be opened or read. Every text file of the program is read here.
 std::string readFileBytes(const std::filesystem::path& path);
 
 // Lines the way Line Input reads them: separated by CR LF, LF or CR alone, without their line

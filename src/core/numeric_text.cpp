@@ -48,6 +48,14 @@ bool isNumberText(std::string_view text) {
     return i == n;
 }
 
+bool beginsWithNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i < text.size() && text[i] == '.') ++i;
+    return i < text.size() && isDigit(text[i]);
+}
+
 double numericValue(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();

@@ -21,6 +21,11 @@ double numericValue(std::string_view text);
 // reads: for files in which text where a number belongs means damage, not zero.
 bool isNumberText(std::string_view text);
 
+// True when the text begins with a number by the rule of numericValue (after blanks, an
+// optional sign, then a digit or a full stop and a digit): what tells a text that reads as 0
+// from one that holds no number at all.
+bool beginsWithNumber(std::string_view text);
+
 // The decimal digits of a finite value rounded to 15 significant digits: the conversion BASIC
 // makes before it prints or formats a double, so that 1.005 is taken as the 1.005 it was
 // typed as rather than the 1.00499999999999989... it is stored as.

@@ -156,6 +156,7 @@ struct ControllerLink {
     std::string controllerReply;
     std::string controllerReplyBuffer;
     std::string ethernetErrorText;
+    bool ethernetAnswered = false;  // the Ethernet controller answered a command during this run
     double wrapState = 0;
     double wrapPrevious = 0;
     double wrapCount = 0;

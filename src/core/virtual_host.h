@@ -22,6 +22,7 @@ public:
     double now() override;
     void processEvents() override;
     void elapse(double seconds) override;
+    void tookWallClockTime(double seconds) override { elapse(seconds); }
     void timerChanged(Timer& timer) override;
     void timerRemoved(Timer& timer) override;
 

@@ -9,9 +9,13 @@ namespace gt {
 // that cannot be reached fails, so the program reports it as such.
 class MissingControllerConnection : public ControllerConnection {
 public:
-    void setAddress(const std::string&) override { throw ControllerError("No Ethernet controller link is installed"); }
-    std::string command(const std::string&, const std::string&, const std::string&, bool) override {
-        throw ControllerError("No Ethernet controller link is installed");
+    void setAddress(const std::string&) override { notInstalled(); }
+    std::string command(const std::string&, const std::string&, const std::string&, bool) override { notInstalled(); }
+
+private:
+    [[noreturn]] static void notInstalled() {
+        throw ControllerError(ControllerError::Failure::link, "Controller link: not installed",
+                              "No Ethernet controller link is installed");
     }
 };
 

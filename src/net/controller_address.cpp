@@ -10,11 +10,15 @@ namespace gt {
 
 namespace {
 
+ControllerError addressError(const std::string& what) {
+    return ControllerError(ControllerError::Failure::address, controllerAddressTitle, what);
+}
+
 int parsePort(const std::string& text, const std::string& address) {
     const bool digits = !text.empty() && text.size() <= 5 &&
                         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
     const int port = digits ? std::stoi(text) : 0;
-    if (port < 1 || port > 65535) throw ControllerError("Invalid port in the controller address \"" + address + "\"");
+    if (port < 1 || port > 65535) throw addressError("Invalid port in the controller address \"" + address + "\"");
     return port;
 }
 
@@ -22,16 +26,16 @@ int parsePort(const std::string& text, const std::string& address) {
 
 ControllerAddress parseControllerAddress(const std::string& address) {
     const std::string text = trimReply(address);
-    if (text.empty()) throw ControllerError("No controller address given");
+    if (text.empty()) throw addressError("No controller address given");
     ControllerAddress result;
     if (text.front() == '[') {
         const auto close = text.find(']');
         if (close == std::string::npos || close == 1)
-            throw ControllerError("Invalid controller address \"" + address + "\"");
+            throw addressError("Invalid controller address \"" + address + "\"");
         result.host = text.substr(1, close - 1);
         const std::string rest = text.substr(close + 1);
         if (!rest.empty()) {
-            if (rest.front() != ':') throw ControllerError("Invalid controller address \"" + address + "\"");
+            if (rest.front() != ':') throw addressError("Invalid controller address \"" + address + "\"");
             result.port = parsePort(rest.substr(1), address);
         }
         return result;
@@ -42,7 +46,7 @@ ControllerAddress parseControllerAddress(const std::string& address) {
         return result;
     }
     result.host = text.substr(0, colon);
-    if (result.host.empty()) throw ControllerError("Invalid controller address \"" + address + "\"");
+    if (result.host.empty()) throw addressError("Invalid controller address \"" + address + "\"");
     if (colon != std::string::npos) result.port = parsePort(text.substr(colon + 1), address);
     return result;
 }

@@ -21,6 +21,10 @@ constexpr char refusedMark = '?';
 
 // The first complete answer at the start of `received`, or nothing while it is incomplete.
 std::optional<FramedReply> frameReply(std::string_view received, char prompt);
+// The same for an answer that arrives in pieces: the first `scanned` bytes are known to hold no
+// end (an earlier call looked at them), and the call moves `scanned` past what it looked at, so
+// every byte of a long answer is looked at once however it is split.
+std::optional<FramedReply> frameReply(std::string_view received, char prompt, std::size_t& scanned);
 
 // The reply without surrounding blanks, tabs and line ends.
 std::string trimReply(std::string_view reply);

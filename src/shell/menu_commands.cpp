@@ -86,8 +86,14 @@ void exitCommand(Tester& tester) {
             std::string mode = "OFF";
             setDriveMode(tester, mode);
         } catch (const ControllerError& error) {
-            warn(tester, std::string("The motors could not be switched off: ") + error.what() +
-                             "\rUse the Emergency Stop button if a motor is still running.");
+            // A controller never reached during this run has not been told anything, so it is
+            // not said to have refused to switch off.
+            const std::string what = controllerNeverAnswered(tester.state)
+                                         ? "The controller was not reachable at any time during this run: "
+                                         : "The motors could not be switched off: ";
+            int style = style::ok;
+            showMessage(tester, what + error.what() + "\rUse the Emergency Stop button if a motor is still running.",
+                        error.title, style);
         }
         closeController(tester);
         closeAcquisition(tester);

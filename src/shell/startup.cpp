@@ -55,6 +55,9 @@ std::string interruptedTestName(Tester& tester) {
 void goOnAfterFailure(Tester& tester, const std::function<void()>& step) {
     try {
         step();
+    } catch (const ControllerError& error) {
+        int style = style::ok;
+        showMessage(tester, error.what(), error.title, style);
     } catch (const std::exception& error) {
         int style = style::ok;
         showMessage(tester, error.what(), "ERROR!", style);
@@ -102,10 +105,14 @@ void runStartup(Tester& tester) {
     if (!installation.noHardwareMode) {
         goOnAfterFailure(tester, [&] { openAcquisition(tester); });
         goOnAfterFailure(tester, [&] { openController(tester); });
-        goOnAfterFailure(tester, [&] {
-            std::string mode = "off";
-            setDriveMode(tester, mode);
-        });
+        // A controller the opening could not reach has been reported once; asking it again
+        // would only repeat the failure, after its time-out.
+        if (!controllerNeverAnswered(tester.state)) {
+            goOnAfterFailure(tester, [&] {
+                std::string mode = "off";
+                setDriveMode(tester, mode);
+            });
+        }
         // Unfinished: unless noCenterDistanceScale, openEncoderBoard follows them once the
         // center-distance encoder exists.
     }

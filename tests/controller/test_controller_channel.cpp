@@ -5,7 +5,10 @@
 #include "core/errors.h"
 #include "core/form_events.h"
 #include "devices/missing_controller_library.h"
+#include "net/tcp_controller_connection.h"
 #include "sim/controller_interpreter.h"
+#include "support/message_answerer.h"
+#include "support/misbehaving_controller.h"
 
 namespace gt {
 namespace {
@@ -79,38 +82,53 @@ TEST(OpenController, WithoutTheLibraryReportsTheMissingControllerAndDownloadsNot
     EXPECT_EQ(shown, "OPENING GALIL - Error?!-5\rController library not installed: no PCI controller found");
 }
 
-TEST(OpenController, AnUnusableEthernetAddressNamesTheFileThatWasRead) {
-    RigFixture fx(Link::ethernetTcp, testing::testStartSerial, false);
-    fx.installDir.write("ethernet.yes", "controller:http\r\n");
-    std::vector<std::string> shown;
-    std::function<void(Form&)> answer = [&](Form& form) {
-        // The second box follows the first once that one is answered and gone.
-        if (!shown.empty() && form("text").caption == shown.back()) return fx.whenShown("MsgBox", answer);
-        shown.push_back(form("text").caption);
-        clickControl(fx.host, form, form("okay"));
-        if (shown.size() == 1) fx.whenShown("MsgBox", answer);
-    };
-    fx.whenShown("MsgBox", answer);
+// One message for an opening that fails, titled by what failed; only an address that cannot be
+// used asks for the address file to be mended. Nothing is downloaded after it.
+TEST(OpenController, AFailedOpeningIsOneMessageNamingWhatFailed) {
+    const std::string fix = "file and re-run the program";
+    for (const char* content : {"controller:http\r\n", "", "\xEF\xBB\xBF"}) {
+        RigFixture fx(Link::ethernetTcp, testing::testStartSerial, false);
+        fx.installDir.write("ethernet.yes", content);
+        const auto messages = testing::answerEveryMessage(fx.tester);
+        openController(fx.tester);
+        ASSERT_EQ(messages->size(), 1u) << content;
+        EXPECT_EQ(messages->front().title, "Controller address not usable");
+        const std::string reason = *content == 'c' ? "Invalid port in the controller address \"controller:http\""
+                                                   : "No controller address given";
+        EXPECT_EQ(messages->front().text, reason + "\rFix the ethernet address in the " +
+                                              (fx.installDir / "ethernet.yes").string() + " " + fix);
+        EXPECT_TRUE(fx.sent().empty());
+        EXPECT_TRUE(controllerNeverAnswered(fx.tester.state));
+    }
+
+    testing::TesterFixture fx;
+    TcpControllerConnection refusing;
+    fx.devices.controllerConnection = &refusing;
+    fx.tester.state.installation.ethernetController = true;
+    fx.installDir.write("ethernet.yes", testing::MisbehavingController::addressWithoutListener() + "\r\n");
+    const auto messages = testing::answerEveryMessage(fx.tester);
     openController(fx.tester);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], "Invalid port in the controller address \"controller:http\"");
-    EXPECT_EQ(shown[1], "Fix the ethernet address in the " + (fx.installDir / "ethernet.yes").string() +
-                            " file and re-run the program");
-    EXPECT_TRUE(fx.sent().empty());
+    ASSERT_EQ(messages->size(), 1u);
+    EXPECT_EQ(messages->front().title, "Controller link: connection refused");
+    EXPECT_EQ(messages->front().text.find(fix), std::string::npos);
+    EXPECT_TRUE(controllerNeverAnswered(fx.tester.state));
 }
 
 TEST(OpenController, TheFirstEthernetErrorStopsTheDownloadAndIsShown) {
     RigFixture fx(Link::ethernetTcp, testing::testStartSerial, false);
     fx.controller().injectFault(sim::ControllerFault::errorReply, "DM XM[129],XA[129]");
-    std::string shown;
+    std::string shown, title;
     fx.whenShown("message", [&](Form& form) {
         shown = form("ask").caption;
+        title = form.caption;
         clickControl(fx.host, form, form("okay"));
     });
     openController(fx.tester);
     const std::string expected = "The controller refused \"DM XM[129],XA[129]\": 30 Error reply on demand";
     EXPECT_EQ(fx.tester.state.controller.ethernetErrorText, expected);
     EXPECT_EQ(shown, expected);
+    EXPECT_EQ(title, "Controller refused a command");
+    EXPECT_FALSE(controllerNeverAnswered(fx.tester.state));
     EXPECT_EQ(fx.sent(), (std::vector<std::string>{"DA *[0]", "VF 10.0", "DM XM[129],XA[129]", "TC1"}));
 }
 

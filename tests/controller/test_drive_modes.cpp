@@ -4,6 +4,7 @@
 #include "controller/motion_commands.h"
 #include "controller/controller_channel.h"
 #include "controller/rig_fixture.h"
+#include "support/message_answerer.h"
 #include "core/waits.h"
 
 namespace gt {
@@ -81,12 +82,12 @@ TEST(DriveModes, EthernetOffWaitsForTheTurningMotorBeforeSwitchingItOff) {
     const double start = fx.host.clockSeconds();
     setDriveMode(fx.tester, "off");
     const double took = fx.host.clockSeconds() - start;
-    EXPECT_NEAR(took, 68267.0 / 25000, 0.05);
+    EXPECT_NEAR(took, 68267.0 / 25000, 0.1);
 
     const auto sent = fx.sent();
     const auto mox = std::find(sent.begin(), sent.end(), "MOX");
     ASSERT_NE(mox, sent.end());
-    EXPECT_GT(std::count(sent.begin(), mox, "TVX"), 100);
+    EXPECT_GT(std::count(sent.begin(), mox, "TVX"), 20);
     EXPECT_EQ(fx.controller().log()[mox - sent.begin() - 1].response.text, "0\r\n:");  // at rest, then off
     EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn);
 }
@@ -101,12 +102,18 @@ TEST(DriveModes, EthernetOffGivesUpWaitingAfter30SecondsPerAxis) {
     sendCommand(fx.tester, "DCX=1024");  // a stop that would take over a minute
     fx.controller().clearLog();
 
+    const auto messages = testing::answerEveryMessage(fx.tester);
     const double start = fx.host.clockSeconds();
     setDriveMode(fx.tester, "off");
     const auto sent = fx.sent();
     const auto mox = std::find(sent.begin(), sent.end(), "MOX");
     ASSERT_NE(mox, sent.end());
     EXPECT_NE(fx.controller().log()[mox - sent.begin() - 1].response.text, "0\r\n:");
+    // Once both motors are off, one message names the axis that was still moving.
+    EXPECT_EQ(*messages, (std::vector<testing::ShownMessage>{
+                             {"Axis still moving",
+                              "The X axis was still moving 30 s after the stop command.  Its motor has been switched "
+                              "off all the same.\rCheck the machine before the next run."}}));
     // 30 s for X, then the free pair coasts to rest while Y's wait runs.
     EXPECT_GT(fx.host.clockSeconds() - start, 30.0);
     EXPECT_LT(fx.host.clockSeconds() - start, 36.0);

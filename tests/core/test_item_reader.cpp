@@ -119,5 +119,18 @@ TEST(ReadLines, ReadsAFileByPath) {
     EXPECT_THROW(readLines(dir / "missing.inp"), FileReadError);
 }
 
+// An editor may save a file with a UTF-8 byte-order mark first: every reader of the program's
+// files goes through readFileBytes, which drops it; a mark anywhere else is data.
+TEST(ReadFileBytes, DropsALeadingByteOrderMark) {
+    testing::TempDir dir;
+    dir.write("ethernet.yes", "\xEF\xBB\xBF" "192.168.0.40\r\n");
+    EXPECT_EQ(ItemReader::fromFile(dir / "ethernet.yes").nextText(), "192.168.0.40");
+    EXPECT_EQ(readLines(dir / "ethernet.yes"), std::vector<std::string>{"192.168.0.40"});
+    dir.write("oper.inp", "\xEF\xBB\xBF");
+    EXPECT_TRUE(readLines(dir / "oper.inp").empty());
+    dir.write("oper.inp", "a\xEF\xBB\xBF");
+    EXPECT_EQ(readFileBytes(dir / "oper.inp"), "a\xEF\xBB\xBF");
+}
+
 }  // namespace
 }  // namespace gt

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <thread>
 
 #include "core/errors.h"
+#include "core/virtual_host.h"
 #include "net/controller_address.h"
 #include "net/controller_reply.h"
 #include "net/tcp_controller_connection.h"
 #include "sim/controller_interpreter.h"
 #include "sim/rig_server.h"
+#include "support/misbehaving_controller.h"
+#include "support/tester_fixture.h"
 
 namespace gt {
 namespace {
@@ -39,6 +44,22 @@ TEST(ControllerReply, EndsAtThePromptOrTheRefusalWhereALineBegins) {
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->refused);
     EXPECT_EQ(trimReply(" \t12 \r\n"), "12");
+}
+
+// An answer arriving in pieces is looked at once: each call starts where the last one stopped,
+// and an end whose line began in an earlier piece is still found.
+TEST(ControllerReply, AnAnswerInPiecesIsLookedAtOnce) {
+    std::string received = "1, 2\r";
+    std::size_t scanned = 0;
+    EXPECT_FALSE(frameReply(received, ':', scanned));
+    EXPECT_EQ(scanned, received.size());
+    received += "\n";
+    EXPECT_FALSE(frameReply(received, ':', scanned));
+    received += ":x";
+    auto framed = frameReply(received, ':', scanned);
+    ASSERT_TRUE(framed);
+    EXPECT_EQ(framed->data, "1, 2\r\n");
+    EXPECT_EQ(framed->length, 7u);
 }
 
 // The client against the simulated controller served on loopback, on the wall clock.
@@ -104,6 +125,93 @@ TEST_F(TcpControllerConnectionTest, AServerThatIsGoneCannotBeReached) {
     EXPECT_THROW(other.setAddress("127.0.0.1:" + std::to_string(port)), ControllerError);
     TcpControllerConnection unaddressed;
     EXPECT_THROW(unaddressed.command("TPX", "\r", ":", true), ControllerError);
+}
+
+ControllerError failureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ControllerError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no ControllerError raised";
+    return ControllerError(ControllerError::Failure::answer, "", "");
+}
+
+// Each way of not reaching the controller is raised once, named for the operator's title; only
+// an address that cannot be used is the address's fault.
+TEST(TcpControllerConnectionFailures, NameWhatFailed) {
+    using Failure = ControllerError::Failure;
+    TcpControllerConnection refused;
+    auto error = failureOf([&] { refused.setAddress(testing::MisbehavingController::addressWithoutListener()); });
+    EXPECT_EQ(error.title, "Controller link: connection refused");
+    EXPECT_EQ(error.failure, Failure::link);
+    TcpControllerConnection unusable;
+    error = failureOf([&] { unusable.setAddress("controller:http"); });
+    EXPECT_EQ(error.title, "Controller address not usable");
+    EXPECT_EQ(error.failure, Failure::address);
+}
+
+struct MisbehaviourCase {
+    testing::MisbehavingController::Behaviour behaviour;
+    const char* title;
+    const char* message;  // how the message begins
+};
+
+// A controller that misbehaves ends the command within its deadline however it misbehaves:
+// silence, an answer that never ends (a stream, or a byte now and then), a closed connection.
+// The failure is raised once, the link is closed so that nothing late is taken for the next
+// command's answer, and the next command connects again.
+TEST(TcpControllerConnectionFailures, AMisbehavingControllerEndsTheCommandWithinItsBounds) {
+    using Behaviour = testing::MisbehavingController::Behaviour;
+    for (auto c : {MisbehaviourCase{Behaviour::stall, "Controller link: no answer within 0.3 s", "No answer from"},
+                   MisbehaviourCase{Behaviour::trickle, "Controller link: no answer within 0.3 s",
+                                    "No complete answer from"},
+                   MisbehaviourCase{Behaviour::stream, "Controller link: reply too long", "The controller at"},
+                   MisbehaviourCase{Behaviour::closeLink, "Controller link: closed by the controller",
+                                    "The controller at"}}) {
+        testing::MisbehavingController peer(c.behaviour);
+        TcpControllerConnection client;
+        client.setTimeouts(1.0, 0.3);
+        client.setAddress(peer.address());
+        const auto error = failureOf([&] { client.command("TPX", "\r", ":", true); });
+        EXPECT_EQ(error.title, c.title);
+        EXPECT_EQ(error.failure, ControllerError::Failure::link);
+        EXPECT_TRUE(std::string(error.what()).starts_with(c.message)) << error.what();
+        EXPECT_FALSE(client.connected());
+        EXPECT_LT(peer.bytesSent(), testing::MisbehavingController::streamLimit);
+
+        EXPECT_THROW(client.command("TPY", "\r", ":", true), ControllerError);
+        EXPECT_EQ(peer.connections(), 2) << c.title;
+    }
+}
+
+TEST(TcpControllerConnectionFailures, GarbageFramedAsASuccessIsTheReply) {
+    testing::MisbehavingController peer(testing::MisbehavingController::Behaviour::garbage);
+    TcpControllerConnection client;
+    client.setAddress(peer.address());
+    EXPECT_EQ(client.command("TVX", "\r", ":", true), "garbage");
+}
+
+// In virtual time, a command on a real link takes at least the time it really took, so that a
+// loop polling a real controller sees its program time pass; a time-out takes its full time.
+TEST(TcpControllerConnectionClock, ACommandTakesItsRealTimeOnTheProgramsClock) {
+    testing::MisbehavingController slow([](const std::string& command) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(command == "slow" ? 100 : 0));
+        return std::string(":");
+    });
+    VirtualHost host(testing::testStartSerial);
+    TcpControllerConnection client(host);
+    client.setTimeouts(1.0, 0.3);
+    client.setAddress(slow.address());
+    double before = host.clockSeconds();
+    client.command("slow", "\r", ":", true);
+    EXPECT_GE(host.clockSeconds() - before, 0.1);
+
+    testing::MisbehavingController silent(testing::MisbehavingController::Behaviour::stall);
+    client.setAddress(silent.address());
+    before = host.clockSeconds();
+    EXPECT_THROW(client.command("TSX", "\r", ":", true), ControllerError);
+    EXPECT_GE(host.clockSeconds() - before, 0.3);
 }
 
 }  // namespace

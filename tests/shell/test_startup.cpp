@@ -130,13 +130,14 @@ TEST_F(StartupTest, EachMarkerSwitchesItsOwnOption) {
     }
 }
 
-TEST_F(StartupTest, AControllerLinkThatFailsIsReportedAndTheStartUpGoesOn) {
+// One message, and the start-up does not go on to ask the controller it could not reach.
+TEST_F(StartupTest, AControllerLinkThatFailsIsReportedOnceAndTheStartUpGoesOn) {
     mark("ethernet.yes");  // no address in it
     Form& form = start();
     EXPECT_TRUE(form.visible);
-    ASSERT_GE(messages->size(), 2u);
-    EXPECT_NE((*messages)[messages->size() - 2].text.find("ethernet.yes file and re-run the program"), std::string::npos);
-    EXPECT_EQ(messages->back().title, "ERROR!");
+    ASSERT_EQ(messages->size(), 1u);
+    EXPECT_EQ(messages->back().title, "Controller address not usable");
+    EXPECT_NE(messages->back().text.find("ethernet.yes file and re-run the program"), std::string::npos);
     EXPECT_FALSE(tester.state.programEnded);
 }
 
