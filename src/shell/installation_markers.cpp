@@ -92,8 +92,9 @@ void readInstallationConstants(Tester& tester, std::string_view name, std::span<
                   (outOfRange.size() == 1 ? " an unusable value as number " : " unusable values as numbers ") +
                   positions + (range == ConstantRange::positive ? " (each must be a number above 0)" : "");
     }
+    const std::string replaced = outOfRange.empty() ? "missing" : "missing or unusable";
     warn(tester, "The installation file " + std::string(name) + reason + ".  The standard values (" + standardText +
-                     (outOfRange.empty() ? ") are used for what is missing." : ") are used for what is missing or unusable."));
+                     ") are used for what is " + replaced + ".");
 }
 
 void readPlotColors(Tester& tester) {
