@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing the gear tester needs, when it is missing. As root it
-# uses apt-get; otherwise it names the packages to install.
+# uses apt-get; otherwise it names the packages to install. With --fuzz it also installs clang
+# and its runtime libraries (libFuzzer, the sanitizers) for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,10 @@ packages=(
   # Faces as wide as the ones the windows were laid out in, so that captions fit as designed.
   fonts-liberation
 )
+if [ "${1:-}" = --fuzz ]; then
+  # libFuzzer comes with the runtime libraries, which clang only recommends.
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -43,8 +43,16 @@ struct LinearTime {
     double fraction;
 };
 
+// The serial numbers of 1 January 100 and of the day after 31 December 9999: the dates BASIC
+// holds. Beyond them the day count would overflow the calendar's arithmetic.
+constexpr double firstSerial = -657434;
+constexpr double endSerial = 2958466;
+
 LinearTime linearFromSerial(double serial) {
     if (!std::isfinite(serial)) throw std::invalid_argument("serial day number is not finite");
+    // Before the epoch the whole part counts the days back, so 1 January 100 runs to -657434.99...
+    if (!(serial > firstSerial - 1 && serial < endSerial))
+        throw std::invalid_argument("serial day number beyond the years 100 to 9999");
     const double whole = std::trunc(serial);
     return {static_cast<long long>(whole), std::fabs(serial - whole)};
 }

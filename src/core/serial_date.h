@@ -25,7 +25,8 @@ double serialFromDateTime(const DateTime& dateTime);
 
 // The date and time a serial day number stands for. The time of day is rounded to the
 // millisecond, which keeps 14:06:00 from coming back as 14:05:59.99999 after a round trip.
-// Throws std::invalid_argument for a value that is not finite.
+// Throws std::invalid_argument for a value that is not finite or lies beyond the years 100 to
+// 9999 (-657434 to 2958465.99...), as do the texts below.
 DateTime dateTimeFromSerial(double serial);
 
 // The local wall clock now, as a serial day number.

@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "controller/read_back.h"
 #include "core/errors.h"
+#include "core/numeric_text.h"
 #include "instruments/acquisition.h"
 #include "instruments/acquisition_calls.h"
 #include "instruments/scan_table.h"
@@ -115,10 +118,17 @@ void convertTemperatures(const TesterState& state, std::array<double, 7>& value)
 }
 
 // The speed as the whole RPM a 32-bit integer field keeps (rounded half to even, as BASIC assigns).
+// A speed beyond that field is no motor's: the controller's reply is broken, and recording a
+// clipped value would pass it off as a measurement.
 int speedAtReading(Tester& tester, const char* axis) {
     double rpm = 0;
     readSpeedRpm(tester, axis, rpm);
-    return static_cast<int>(std::nearbyint(rpm));
+    const double whole = std::nearbyint(rpm);
+    if (!(std::fabs(whole) <= std::numeric_limits<std::int32_t>::max()))
+        throw ControllerError("The controller reported a speed" +
+                              (std::isfinite(rpm) ? " of " + shortestNumber(rpm) + " RPM" : std::string()) +
+                              " on the " + axis + " axis, which no motor of the rig can reach");
+    return static_cast<int>(whole);
 }
 
 }  // namespace

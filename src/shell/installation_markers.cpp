@@ -62,21 +62,39 @@ std::vector<double> markerNumbers(Tester& tester, std::string_view name, std::si
 }
 
 void readInstallationConstants(Tester& tester, std::string_view name, std::span<double* const> fields,
-                               std::span<const double> standard) {
+                               std::span<const double> standard, ConstantRange range) {
     for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = standard[i];
     if (!markerPresent(tester, name)) return;
     auto numbers = readMarkerNumbers(tester, name, fields.size());
-    for (std::size_t i = 0; i < numbers.read; ++i) *fields[i] = numbers.values[i];
-    if (numbers.read == fields.size()) return;
+    // Blanks and text read as 0, so a positive-only constant refuses them along with 0 itself.
+    std::vector<std::size_t> outOfRange;
+    for (std::size_t i = 0; i < numbers.read; ++i) {
+        const double value = numbers.values[i];
+        if (std::isfinite(value) && (range == ConstantRange::anyFinite || value > 0))
+            *fields[i] = value;
+        else
+            outOfRange.push_back(i + 1);
+    }
+    if (numbers.read == fields.size() && outOfRange.empty()) return;
 
     std::string standardText;
     for (double value : standard) standardText += (standardText.empty() ? "" : ", ") + shortestNumber(value);
-    const std::string reason = !numbers.error.empty()
-                                   ? " could not be read (" + numbers.error + ")"
-                                   : " holds only " + std::to_string(numbers.read) + " of its " +
-                                         std::to_string(fields.size()) + " numbers";
+    std::string reason = !numbers.error.empty() ? " could not be read (" + numbers.error + ")"
+                         : numbers.read < fields.size()
+                             ? " holds only " + std::to_string(numbers.read) + " of its " +
+                                   std::to_string(fields.size()) + " numbers"
+                             : "";
+    if (!outOfRange.empty()) {
+        std::string positions;
+        for (std::size_t i = 0; i < outOfRange.size(); ++i)
+            positions += (i == 0 ? "" : i + 1 == outOfRange.size() ? " and " : ", ") + std::to_string(outOfRange[i]);
+        reason += std::string(reason.empty() ? " has" : " and has") +
+                  (outOfRange.size() == 1 ? " an unusable value as number " : " unusable values as numbers ") +
+                  positions + (range == ConstantRange::positive ? " (each must be a number above 0)" : "");
+    }
+    const std::string replaced = outOfRange.empty() ? "missing" : "missing or unusable";
     warn(tester, "The installation file " + std::string(name) + reason + ".  The standard values (" + standardText +
-                     ") are used for what is missing.");
+                     ") are used for what is " + replaced + ".");
 }
 
 void readPlotColors(Tester& tester) {

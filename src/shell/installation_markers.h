@@ -27,11 +27,15 @@ MarkerNumbers readMarkerNumbers(const Tester& tester, std::string_view name, std
 // cannot be read is reported to the operator.
 std::vector<double> markerNumbers(Tester& tester, std::string_view name, std::size_t count);
 
+// What the constants of an installation file may be: any finite number, or only one above 0.
+enum class ConstantRange { anyFinite, positive };
+
 // An installation file of constants with standard values (backlash.dat, zdq.hi): the fields
-// take the standard values, then those the file holds. A file that cannot be read or holds
-// fewer numbers than fields is reported to the operator once.
+// take the standard values, then those the file holds that lie in `range`. A file that cannot
+// be read, holds fewer numbers than fields or holds a value out of range is reported to the
+// operator once.
 void readInstallationConstants(Tester& tester, std::string_view name, std::span<double* const> fields,
-                               std::span<const double> standard);
+                               std::span<const double> standard, ConstantRange range = ConstantRange::anyFinite);
 
 // The steps of the start-up that turn marker files into installation options, each setting the
 // main window's controls that depend on them.

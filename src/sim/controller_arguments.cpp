@@ -1,5 +1,6 @@
 #include "sim/controller_arguments.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -31,7 +32,9 @@ double parseNumber(std::string_view text) {
     if (trimmed.empty()) throw rejection::badArgument();
     char* end = nullptr;
     const double value = std::strtod(trimmed.c_str(), &end);
-    if (*end != '\0') throw rejection::badArgument();
+    // strtod also takes "nan" and "inf", which no controller does; a NaN would slip through
+    // every range check after this.
+    if (*end != '\0' || !std::isfinite(value)) throw rejection::badArgument();
     return value;
 }
 

@@ -101,23 +101,27 @@ void ControllerArrays::selectArrays(std::string_view list) {
     recordArrays_ = chosen;
 }
 
-void ControllerArrays::selectData(std::string_view list) {
+void ControllerArrays::selectData(std::string_view list, const std::function<bool(const std::string&)>& known) {
     std::vector<std::string> chosen = splitList(list);
     if (chosen.empty() || chosen.size() > maxRecorded ||
-        std::any_of(chosen.begin(), chosen.end(), [](const std::string& s) { return s.empty(); }))
+        !std::all_of(chosen.begin(), chosen.end(), [&](const std::string& s) { return known(s); }))
         throw rejection::badArgument();
     recordData_ = chosen;
 }
 
-void ControllerArrays::record(int n, double now, double samplePeriod, const Sampler& sample) {
+void ControllerArrays::record(int n, double now, double samplePeriod) {
     if (n == 0) {
         recording_ = false;
         return;
     }
     if (n < 1 || n > 8) throw rejection::outOfRange();
     if (recordArrays_.empty() || recordData_.size() != recordArrays_.size()) throw rejection::recordNotSet();
-    for (const auto& name : recordArrays_) array(name);
-    for (const auto& operand : recordData_) sample(operand);  // an unknown operand is refused now
+    std::vector<RecordedPair> pairs;
+    for (std::size_t i = 0; i < recordArrays_.size(); ++i) {
+        array(recordArrays_[i]);
+        pairs.push_back({recordArrays_[i], recordData_[i]});
+    }
+    recorded_ = std::move(pairs);
     interval_ = samplePeriod * (1 << n);
     nextIndex_ = 0;
     startTime_ = now;
@@ -127,9 +131,14 @@ void ControllerArrays::record(int n, double now, double samplePeriod, const Samp
 
 void ControllerArrays::takeSample(const Sampler& sample) {
     std::size_t shortest = capacity;
-    for (std::size_t i = 0; i < recordArrays_.size(); ++i) {
-        auto& values = arrays_.at(recordArrays_[i]);
-        if (nextIndex_ < values.size()) values[nextIndex_] = sample(recordData_[i]);
+    for (const auto& [name, operand] : recorded_) {
+        const auto found = arrays_.find(name);
+        if (found == arrays_.end()) {
+            recording_ = false;
+            return;
+        }
+        auto& values = found->second;
+        if (nextIndex_ < values.size()) values[nextIndex_] = sample(operand);
         shortest = std::min(shortest, values.size());
     }
     if (++nextIndex_ >= shortest) recording_ = false;

@@ -1,6 +1,9 @@
 #include "sim/controller_context.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace gt::sim {
 
@@ -23,6 +26,14 @@ int switchStatus(const SimulatedRig& rig, int axis) {
     if (!rig.axis(axis).motorOn) status += 32;
     if (rig.inMotion(axis)) status += 128;
     return status;
+}
+
+bool isOperand(const std::string& name) {
+    if (name == "TIME" || name == "_RC") return true;
+    static constexpr std::array<std::string_view, 5> axisOperands{"TP", "TD", "TV", "TS", "OF"};
+    return name.size() == 4 && name[0] == '_' && (name[3] == 'X' || name[3] == 'Y') &&
+           std::find(axisOperands.begin(), axisOperands.end(), std::string_view(name).substr(1, 2)) !=
+               axisOperands.end();
 }
 
 double readOperand(ControllerContext& controller, const std::string& name) {

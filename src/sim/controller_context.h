@@ -30,6 +30,8 @@ struct ControllerContext {
 // The value of an operand ("_TPX", "_TDY", "_TVX", "_TSY", "_OFX", "_RC", "TIME"); refuses
 // any other name.
 double readOperand(ControllerContext& controller, const std::string& name);
+// Whether readOperand takes that name, without reading it (reading moves the encoders' noise on).
+bool isOperand(const std::string& name);
 
 // Switch status of an axis as "TS" reports it: bit 7 in motion, bit 5 motor off, bits 3 and 2
 // the limit switches (inactive reads 1).

@@ -84,7 +84,7 @@ std::string recordArrays(ControllerContext& c, std::string_view a) {
 }
 
 std::string recordData(ControllerContext& c, std::string_view a) {
-    c.arrays.selectData(a);
+    c.arrays.selectData(a, isOperand);
     return {};
 }
 
@@ -92,9 +92,8 @@ std::string recordStart(ControllerContext& c, std::string_view a) {
     const std::string text = trimReply(a);
     if (text == "?") return c.arrays.recording() ? "1" : "0";
     const double n = parseNumber(text);
-    if (n != std::floor(n)) throw rejection::outOfRange();
-    c.arrays.record(static_cast<int>(n), c.now, ControllerContext::samplePeriod,
-                    [&c](const std::string& operand) { return readOperand(c, operand); });
+    if (n != std::floor(n) || n < 0 || n > 8) throw rejection::outOfRange();
+    c.arrays.record(static_cast<int>(n), c.now, ControllerContext::samplePeriod);
     // The first sample is taken at once.
     c.moveTo(c.now);
     return {};

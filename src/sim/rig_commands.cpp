@@ -1,8 +1,12 @@
 #include "sim/rig_commands.h"
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "core/numeric_text.h"
@@ -14,13 +18,21 @@ namespace {
 using Words = std::vector<std::string>;
 using Command = std::function<std::string(RigUnderScript&, const Words&)>;
 
+// A whole number of a script's words within [low, high]; none for anything else.
+std::optional<int> wholeNumber(const std::string& word, int low, int high) {
+    const double value = numericValue(word);
+    if (!(value >= low && value <= high) || value != std::floor(value)) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 std::string gearTeeth(RigUnderScript& rig, const Words& w) {
     if (w.size() != 3) return "rig teeth takes the teeth of the left and the right gear";
-    int left = static_cast<int>(numericValue(w[1]));
-    int right = static_cast<int>(numericValue(w[2]));
-    if (left <= 0 || right <= 0) return "rig teeth: the numbers of teeth must be positive";
+    constexpr int mostTeeth = 1000;
+    const auto left = wholeNumber(w[1], 1, mostTeeth);
+    const auto right = wholeNumber(w[2], 1, mostTeeth);
+    if (!left || !right) return "rig teeth: the numbers of teeth must be whole numbers from 1 to " + std::to_string(mostTeeth);
     std::lock_guard lock(rig.controller.rig().mutex());
-    rig.controller.rig().setGearTeeth(left, right);
+    rig.controller.rig().setGearTeeth(*left, *right);
     return {};
 }
 
@@ -44,10 +56,14 @@ std::string acquisitionFault(RigUnderScript& rig, const Words& w) {
         rig.acquisition.setDisconnected(true);
     } else if (what == "call" && w.size() >= 4) {
         try {
-            if (w.size() > 4)
-                rig.acquisition.failNextCall(w[3], static_cast<std::int32_t>(numericValue(w[4])));
-            else
+            if (w.size() > 4) {
+                const auto code = wholeNumber(w[4], std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max());
+                if (!code) return "rig fault acquisition call: the code must be a whole number that fits 32 bits";
+                rig.acquisition.failNextCall(w[3], *code);
+            } else {
                 rig.acquisition.failNextCall(w[3]);
+            }
         } catch (const std::invalid_argument&) {
             return "rig fault acquisition call: no driver call is named " + w[3];
         }

@@ -54,7 +54,7 @@ void writeSetupFile(const std::filesystem::path& path, const TestSetupTable& set
 
 TestSetupTable readSetupFile(const std::filesystem::path& path) {
     std::vector<std::string> entries = setupEntries(path, setupEntryCount);
-    TestSetupTable setup{};
+    TestSetupTable setup;  // not setup{}: clang 14 crashes on it, and the texts start empty anyway
     for (std::size_t i = 0; i < setupEntryCount; ++i) setup[i / 2][i % 2] = entries[i];
     return setup;
 }

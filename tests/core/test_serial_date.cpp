@@ -58,9 +58,14 @@ TEST(SerialDate, ATimeJustBeforeMidnightRoundsIntoTheNextDay) {
     EXPECT_EQ(generalDateText(38426.99999999), "3/16/2005");
 }
 
-TEST(SerialDate, NonFiniteSerialIsRefused) {
+// A run file's date column may hold anything; 1E+300 once overflowed the day count.
+TEST(SerialDate, SerialsBeyondTheYears100To9999AreRefused) {
     EXPECT_THROW(dateTimeFromSerial(std::nan("")), std::invalid_argument);
     EXPECT_THROW(generalDateText(INFINITY), std::invalid_argument);
+    for (double serial : {1e300, -1e300, 2958466.0, -657435.0})
+        EXPECT_THROW(shortDateTimeText(serial), std::invalid_argument) << serial;
+    EXPECT_EQ(dateTimeFromSerial(2958465.5), (DateTime{9999, 12, 31, 12, 0, 0}));
+    EXPECT_EQ(dateTimeFromSerial(-657434.5), (DateTime{100, 1, 1, 12, 0, 0}));
 }
 
 TEST(SerialDate, WrittenInTheDefaultPrintForm) {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "core/errors.h"
+#include "devices/controller_connection.h"
 #include "instruments/acquisition.h"
 #include "instruments/acquisition_fixture.h"
 
@@ -203,6 +204,39 @@ TEST(ReadingTheInstruments, WithoutAnOpenUnitReportsAFailure) {
     openAcquisition(fx.tester);
     EXPECT_THROW(readInstruments(fx.tester), AcquisitionError);
     EXPECT_EQ(fx.state().instruments.daqHandle, -1);
+}
+
+// An Ethernet controller that answers every command with the same text.
+struct OneReplyController : ControllerConnection {
+    std::string reply;
+    void setAddress(const std::string&) override {}
+    std::string command(const std::string&, const std::string&, const std::string&, bool) override { return reply; }
+};
+
+// 1.5E+11 counts/s is 2.2E+09 RPM at 4096 counts per revolution: beyond the speed field, whose
+// conversion this once overflowed.
+TEST(ReadingTheInstruments, ASpeedNoMotorReachesIsAControllerFault) {
+    AcquisitionFixture fx;
+    OneReplyController controller;
+    fx.devices.controllerConnection = &controller;
+    fx.state().installation.noController = false;
+    fx.state().installation.ethernetController = true;
+    fx.openQuietly();
+
+    controller.reply = "150000000000";
+    try {
+        readInstruments(fx.tester);
+        FAIL() << "no failure raised";
+    } catch (const ControllerError& error) {
+        EXPECT_STREQ(error.what(), "The controller reported a speed of 2197265625 RPM on the X axis, which no motor of "
+                                   "the rig can reach");
+    }
+    controller.reply = "-1E999";
+    EXPECT_THROW(readInstruments(fx.tester), ControllerError);
+
+    controller.reply = "68266";
+    readInstruments(fx.tester);
+    EXPECT_EQ(fx.state().instruments.leftSpeedAtReading, 1000);
 }
 
 TEST(ReadingTheInstruments, WithoutHardwareGivesValuesInTheirRangesAndLeavesTheDriverAlone) {

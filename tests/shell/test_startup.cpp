@@ -194,10 +194,6 @@ TEST_F(StartupTest, MarkerNumbersAreReadByTheLeadingNumberRule) {
              EXPECT_EQ(in.rawDumpMinSeconds, 60000);
              EXPECT_EQ(in.countsPerRevolution, 8192);
          }},
-        {"zdq.hi", "ohms,60000,8192\r\n", [](auto& in) {
-             EXPECT_EQ(in.irSenseResistorOhms, 0);
-             EXPECT_EQ(in.countsPerRevolution, 8192);
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " holding \"" + c.content + "\"");
@@ -224,6 +220,36 @@ TEST_F(StartupTest, ShortConstantFilesKeepTheStandardValuesForWhatTheyLackAndSay
                                         "values (30, 1) are used for what is missing."}));
     EXPECT_EQ((*messages)[1].text, "The installation file zdq.hi holds only 1 of its 3 numbers.  The standard values "
                                    "(247, 90000, 4096) are used for what is missing.");
+}
+
+// Blank lines, text and 0 all read as 0: 0 counts per revolution once divided the first reading.
+TEST_F(StartupTest, ZdqHiValuesThatCannotBeRightKeepTheStandardValuesAndSaySoOnce) {
+    struct Case {
+        const char* content;
+        std::array<double, 3> values;  // resistor, dump seconds, counts per revolution
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"\n\n\n", {247, 90000, 4096}, "has unusable values as numbers 1, 2 and 3"},
+        {"247\r\n90000\r\n0\r\n", {247, 90000, 4096}, "has an unusable value as number 3"},
+        {"ohms,60000,8192\r\n", {247, 60000, 8192}, "has an unusable value as number 1"},
+        {"1e999,-60000,8192\r\n", {247, 90000, 8192}, "has unusable values as numbers 1 and 2"},
+        {"300\r\n0\r\n", {300, 90000, 4096}, "holds only 2 of its 3 numbers and has an unusable value as number 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        ShellFixture fresh;
+        fresh.mark("zdq.hi", c.content);
+        fresh.start();
+        const auto& in = fresh.installation();
+        EXPECT_EQ((std::array<double, 3>{in.irSenseResistorOhms, in.rawDumpMinSeconds, in.countsPerRevolution}),
+                  c.values);
+        EXPECT_EQ(*fresh.messages,
+                  (std::vector<ShownMessage>{{"WARNING!", std::string("The installation file zdq.hi ") + c.fault +
+                                                              " (each must be a number above 0).  The standard values "
+                                                              "(247, 90000, 4096) are used for what is missing or "
+                                                              "unusable."}}));
+    }
 }
 
 TEST_F(StartupTest, AltColorChangesOnlyTheColoursItLists) {

@@ -99,6 +99,47 @@ TEST(ControllerInterpreter, RecordsPositionsIntoItsArrays) {
                                     std::to_string(values[2]) + "\r\n:");
 }
 
+// Lines a peer sent that once ended the simulator or read outside its arrays: a recording whose
+// operands or arrays change while it runs, and numbers no range check could hold (NaN, 7E77).
+TEST(ControllerInterpreter, HostileLinesAreRefusedAndNeverEndTheController) {
+    struct Case {
+        const char* name;
+        std::vector<Exchange> exchanges;
+    };
+    const Case cases[] = {
+        {"an unknown operand chosen while recording",
+         {{"DM A[99]", ":"}, {"RA A[]", ":"}, {"RD _TPX", ":"}, {"RC 4", ":"}, {"RD _X", "?"},
+          {"TC1", "7 Invalid argument\r\n:"}, {"TP", "0, 0\r\n:"}, {"RC?", "1\r\n:"}}},
+        {"more arrays chosen than operands while recording",
+         {{"DM A[9],B[9]", ":"}, {"RA A[]", ":"}, {"RD _TPX", ":"}, {"RC 4", ":"}, {"RA A[],B[]", ":"},
+          {"TP", "0, 0\r\n:"}, {"RC 4", "?"}, {"TC1", "23 Record arrays and data not set up\r\n:"}}},
+        {"the recorded array deallocated", {{"DM A[9]", ":"}, {"RA A[]", ":"}, {"RD TIME", ":"}, {"RC 1", ":"},
+                                            {"DA A[]", ":"}, {"TP", "0, 0\r\n:"}, {"RC?", "0\r\n:"}}},
+        {"numbers out of every range",
+         {{"RC7E77", "?"}, {"TC1", "6 Number out of range\r\n:"}, {"DPnan", "?"}, {"TC1", "7 Invalid argument\r\n:"},
+          {"DEnan", "?"}, {"VF 5.nan", "?"}, {"SPX=inf", "?"}, {"ACX=nan", "?"}, {"ACX=?", "256000\r\n:"},
+          {"SHX", ":"}, {"PRX=100", ":"}, {"BGX", ":"}, {"DPX=0", ":"}}},
+    };
+    for (const auto& [name, exchanges] : cases) {
+        SCOPED_TRACE(name);
+        Controller c;
+        for (const auto& [command, answer] : exchanges) {
+            EXPECT_EQ(c(command), answer) << command;
+            c.t += 0.05;  // samples fall due between the lines
+        }
+    }
+}
+
+// The arrays keep what the recording took before the change.
+TEST(ControllerInterpreter, ARecordingKeepsItsArraysAndOperandsToItsEnd) {
+    Controller c;
+    for (const char* command : {"DM A[3],B[3]", "RA A[]", "RD _RC", "RC 1", "RA A[],B[]", "RD _TPX,_TPY"})
+        ASSERT_EQ(c(command), ":") << command;
+    c.t += 1;
+    EXPECT_EQ(c("QU A[],,,1"), "1.0000,1.0000,1.0000\r\n:");
+    EXPECT_EQ(c("QU B[],,,1"), "0.0000,0.0000,0.0000\r\n:");
+}
+
 TEST(ControllerInterpreter, PositionCountersWrapAt32Bits) {
     Controller c;
     c("SHX");

@@ -27,10 +27,14 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
     for (const auto& [words, error] : std::vector<Case>{
              {{"slide", "0.4"}, "the simulated rig knows no command 'slide'"},
              {{"teeth", "32"}, "rig teeth takes the teeth of the left and the right gear"},
-             {{"teeth", "0", "32"}, "rig teeth: the numbers of teeth must be positive"},
+             {{"teeth", "0", "32"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
+             {{"teeth", "3e9", "o"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
+             {{"teeth", "30", "30.5"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"fault", "motor"}, "rig fault takes controller or acquisition"},
              {{"fault", "controller", "smoke"}, "rig fault controller takes error-reply, no-reply or drop-link [COMMAND]"},
              {{"fault", "acquisition", "call", "explode"}, "rig fault acquisition call: no driver call is named explode"},
+             {{"fault", "acquisition", "call", "open", "3e9"},
+              "rig fault acquisition call: the code must be a whole number that fits 32 bits"},
          })
         EXPECT_EQ(run(words), error);
 }

@@ -293,12 +293,13 @@ TEST_F(SetupWindowTest, EnterInAnyFieldActsAsStart) {
     const std::vector<std::pair<const char*, int>> fields{
         {"fn", -1}, {"oper", -1}, {"nt", 0}, {"nt", 1}, {"dp", 0},  {"dp", 1},  {"pa", 0},
         {"pa", 1},  {"mat", 0},   {"mat", 1}, {"ocd", -1}, {"lgs", -1}, {"tor", -1}, {"tdh", -1}};
-    for (auto [field, index] : fields) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda.
+    for (const auto& field : fields) {
         bool started = run([&](Form& w) {
             fillValid(w);
-            enterIn(w, field, index);
+            enterIn(w, field.first, field.second);
         });
-        EXPECT_TRUE(started) << field << " " << index;
+        EXPECT_TRUE(started) << field.first << " " << field.second;
     }
     bool started = run([&](Form& w) {
         fillValid(w);
