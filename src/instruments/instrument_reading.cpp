@@ -125,7 +125,8 @@ int speedAtReading(Tester& tester, const char* axis) {
     readSpeedRpm(tester, axis, rpm);
     const double whole = std::nearbyint(rpm);
     if (!(std::fabs(whole) <= std::numeric_limits<std::int32_t>::max()))
-        throw ControllerError("The controller reported a speed" +
+        throw ControllerError(ControllerError::Failure::answer, "Controller reply out of range",
+                              "The controller reported a speed" +
                               (std::isfinite(rpm) ? " of " + shortestNumber(rpm) + " RPM" : std::string()) +
                               " on the " + axis + " axis, which no motor of the rig can reach");
     return static_cast<int>(whole);

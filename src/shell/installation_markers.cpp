@@ -159,7 +159,7 @@ void readOptionMarkers(Tester& tester) {
     // it lacks rather than putting a gain of 0 into the drive modes.
     const std::array<double*, 2> backlashFields{&installation.backlashDat1, &installation.backlashDat2};
     const std::array<double, 2> backlashStandard{30, 1};
-    readInstallationConstants(tester, "backlash.dat", backlashFields, backlashStandard);
+    readInstallationConstants(tester, "backlash.dat", backlashFields, backlashStandard, ConstantRange::positive);
 
     installation.raytekProbe = markerPresent(tester, "raytek.yes");
     installation.raytekLow = 0;

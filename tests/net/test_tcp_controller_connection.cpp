@@ -211,7 +211,7 @@ TEST(TcpControllerConnectionClock, ACommandTakesItsRealTimeOnTheProgramsClock) {
     client.setAddress(silent.address());
     before = host.clockSeconds();
     EXPECT_THROW(client.command("TSX", "\r", ":", true), ControllerError);
-    EXPECT_GE(host.clockSeconds() - before, 0.3);
+    EXPECT_GE(host.clockSeconds() - before, 0.25);  // the time-out, give or take the clock's grain
 }
 
 }  // namespace

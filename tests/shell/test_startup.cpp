@@ -252,6 +252,19 @@ TEST_F(StartupTest, ZdqHiValuesThatCannotBeRightKeepTheStandardValuesAndSaySoOnc
     }
 }
 
+// A gain of 0 or of text would reach the drive modes: backlash.dat keeps its standard values
+// for what is not a number above 0, as zdq.hi does.
+TEST_F(StartupTest, BacklashDatValuesThatCannotBeRightKeepTheStandardValues) {
+    mark("backlash.dat", "nan\r\n-2\r\n");
+    start();
+    EXPECT_EQ(installation().backlashDat1, 30);
+    EXPECT_EQ(installation().backlashDat2, 1);
+    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!", "The installation file backlash.dat has unusable values "
+                                                                 "as numbers 1 and 2 (each must be a number above 0).  "
+                                                                 "The standard values (30, 1) are used for what is "
+                                                                 "missing or unusable."}}));
+}
+
 TEST_F(StartupTest, AltColorChangesOnlyTheColoursItLists) {
     struct Case {
         const char* content;
