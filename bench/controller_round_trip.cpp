@@ -25,9 +25,8 @@ struct ServedRig {
     gt::sim::SimulatedRig rig;
     gt::sim::ControllerInterpreter controller{rig};
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    gt::sim::RigServer server{controller, [this] {
-                                  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                              }};
+    gt::sim::RigServer server{
+        controller, [this] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }};
     std::string address() const { return "127.0.0.1:" + std::to_string(server.port()); }
 };
 

@@ -10,8 +10,10 @@ void HundredHoursOfTimers(benchmark::State& state) {
     for (auto _ : state) {
         gt::VirtualHost host(46027.0);
         long ticks = 0;
-        gt::Timer reading(host, [&] { ++ticks; }, 5000);
-        gt::Timer sealPause(host, [&] { ++ticks; }, 60000);
+        gt::Timer reading(
+            host, [&] { ++ticks; }, 5000);
+        gt::Timer sealPause(
+            host, [&] { ++ticks; }, 60000);
         reading.setEnabled(true);
         sealPause.setEnabled(true);
         host.runUntil([] { return false; }, 100 * 3600.0);

@@ -9,8 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ItemReader reader{std::string(text), "input"};
     for (std::size_t item = 0; reader.hasMore(); ++item) {
         fuzz::require(item <= text.size() + 1, "more items than bytes");
-        if (item % 2) reader.nextText();
-        else reader.nextNumber();
+        if (item % 2)
+            reader.nextText();
+        else
+            reader.nextNumber();
     }
     try {
         reader.nextText();

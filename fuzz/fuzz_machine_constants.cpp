@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fixture.installDir.write("zdq.hi", std::string(fuzz::inputText(data, size)));
     readMachineConstants(fixture.tester);
     const auto& installation = fixture.tester.state.installation;
-    for (double constant : {installation.irSenseResistorOhms, installation.rawDumpMinSeconds,
-                            installation.countsPerRevolution})
+    for (double constant :
+         {installation.irSenseResistorOhms, installation.rawDumpMinSeconds, installation.countsPerRevolution})
         fuzz::require(std::isfinite(constant) && constant > 0, "a machine constant that is not a positive number");
     fuzz::require(messages->size() <= 1, "more than one warning for one file");
     return 0;

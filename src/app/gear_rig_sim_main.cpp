@@ -1,8 +1,8 @@
 // gear-rig-sim: the simulated rig's motion controller served on loopback TCP, for running the
 // program's Ethernet link (or any client) against it from another process.
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -34,9 +34,12 @@ int main(int argc, char** argv) {
     std::string logPath;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--port" && i + 1 < argc) port = std::atoi(argv[++i]);
-        else if (option == "--log" && i + 1 < argc) logPath = argv[++i];
-        else return usage();
+        if (option == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
+        else if (option == "--log" && i + 1 < argc)
+            logPath = argv[++i];
+        else
+            return usage();
     }
     if (port < 0 || port > 65535) return usage();
 
@@ -55,9 +58,9 @@ int main(int argc, char** argv) {
     }
     const auto start = std::chrono::steady_clock::now();
     try {
-        gt::sim::RigServer server(controller, [start] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }, port);
+        gt::sim::RigServer server(
+            controller,
+            [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }, port);
         runningServer = &server;
         std::signal(SIGINT, stopOnSignal);
         std::signal(SIGTERM, stopOnSignal);

@@ -18,7 +18,8 @@ ScriptRunner::ScriptRunner(Tester& tester, std::vector<ScriptStep> steps, Script
     : tester_(tester), steps_(std::move(steps)), hooks_(std::move(hooks)) {
     for (const auto& step : steps_)
         if (const auto& verb = verbOf(step); verb.check) verb.check(step);
-    timer_ = std::make_unique<Timer>(tester_.host, [this] { tick(); }, scriptStepMs);
+    timer_ = std::make_unique<Timer>(
+        tester_.host, [this] { tick(); }, scriptStepMs);
 }
 
 ScriptRunner::~ScriptRunner() = default;

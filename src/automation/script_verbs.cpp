@@ -81,7 +81,7 @@ void checkWait(const ScriptStep& step) {
 }
 
 void checkExpect(const ScriptStep& step) {
-    static const std::array<std::string_view, 10> checks = {"caption", "text",  "visible", "hidden", "enabled",
+    static const std::array<std::string_view, 10> checks = {"caption",  "text", "visible", "hidden", "enabled",
                                                             "disabled", "file", "bytes",   "nofile", "window"};
     const auto& w = step.words;
     if (std::find(checks.begin(), checks.end(), w[0]) == checks.end()) refuse(step, "unknown check '" + w[0] + "'");
@@ -171,8 +171,8 @@ void expectFile(ScriptContext& context, const ScriptStep& step) {
     if (w[0] == "bytes") {
         const std::string bytes = readFileBytes(path);
         if (bytes != step.text)
-            fail(step, "file " + w[1] + " holds \"" + shownBytes(bytes) + "\", expected \"" + shownBytes(step.text) +
-                           "\"");
+            fail(step,
+                 "file " + w[1] + " holds \"" + shownBytes(bytes) + "\", expected \"" + shownBytes(step.text) + "\"");
     } else if (w.size() == 3) {
         std::string all;
         for (const auto& line : readLines(path)) all += line + "\n";
@@ -200,7 +200,8 @@ bool runExpect(ScriptContext& context, const ScriptStep& step) {
     auto compare = [&](const std::string& actual, const std::string& what) {
         const bool ok = contains ? actual.find(step.text) != std::string::npos : actual == step.text;
         if (!ok)
-            fail(step, what + " is '" + actual + "', expected " + (contains ? "it to contain '" : "'") + step.text + "'");
+            fail(step,
+                 what + " is '" + actual + "', expected " + (contains ? "it to contain '" : "'") + step.text + "'");
     };
     if (check == "caption") {
         compare(control ? control->caption : form->caption, w[1] + " caption");

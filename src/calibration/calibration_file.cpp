@@ -7,11 +7,11 @@
 
 #include "calibration/seal_torque_setting.h"
 #include "core/errors.h"
+#include "core/install_path.h"
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
 #include "core/text_case.h"
 #include "core/text_file.h"
-#include "core/install_path.h"
 #include "ui/dialogs.h"
 
 namespace gt {
@@ -22,9 +22,12 @@ constexpr std::size_t valueCount = 12;
 
 // The fields in the order of the file's lines.
 std::array<double*, valueCount> fieldsInFileOrder(Calibration& c) {
-    return {&c.torqueSlope[0],     &c.torqueIntercept[0],     &c.torqueSlope[1],     &c.torqueIntercept[1],
-            &c.tempScaleFactor,    &c.tempOffset,             &c.ampsPerVolt,        &c.centerDistanceZero,
-            &c.sealTorqueSlope[0], &c.sealTorqueIntercept[0], &c.sealTorqueSlope[1], &c.sealTorqueIntercept[1]};
+    return {&c.torqueSlope[0],     &c.torqueIntercept[0],
+            &c.torqueSlope[1],     &c.torqueIntercept[1],
+            &c.tempScaleFactor,    &c.tempOffset,
+            &c.ampsPerVolt,        &c.centerDistanceZero,
+            &c.sealTorqueSlope[0], &c.sealTorqueIntercept[0],
+            &c.sealTorqueSlope[1], &c.sealTorqueIntercept[1]};
 }
 
 // The values a calibration can physically hold; anything outside (a nan, an infinity, a slope of
@@ -38,10 +41,10 @@ struct Plausible {
 std::array<Plausible, valueCount> plausibleInFileOrder() {
     constexpr Plausible slope{1e-3, 1e5, true}, intercept{0, 1e5, true};
     constexpr Plausible sealSlope{0, 10, true}, sealIntercept{0, 100, true};
-    return {slope,           intercept,          slope,     intercept,     // torque lines, in-lb per V and in-lb
-            {0, 1e3, true},  {0, 1e4, true},                               // temperature scale and offset
-            {0, 1e3, true},  {0, 100, false},                              // amperes per volt, center distance (in.)
-            sealSlope,       sealIntercept,      sealSlope, sealIntercept};  // seal lines, V per RPM and V
+    return {slope,          intercept,       slope,     intercept,       // torque lines, in-lb per V and in-lb
+            {0, 1e3, true}, {0, 1e4, true},                              // temperature scale and offset
+            {0, 1e3, true}, {0, 100, false},                             // amperes per volt, center distance (in.)
+            sealSlope,      sealIntercept,   sealSlope, sealIntercept};  // seal lines, V per RPM and V
 }
 
 // "nan", "-inf", "Infinity": what a program that wrote a broken value leaves in the file. The

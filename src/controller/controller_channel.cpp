@@ -69,10 +69,10 @@ bool controllerNeverAnswered(const TesterState& state) {
 double replyNumber(std::string_view reply, const std::string& command) {
     const double value = numericValue(reply);
     if (beginsWithNumber(reply) && std::isfinite(value)) return value;
-    const std::string what = reply.find_first_not_of(" \t\r\n") == std::string_view::npos
-                                 ? "The controller gave an empty reply to \"" + command + "\" where a number was due"
-                                 : "The controller's reply to \"" + command + "\" holds no number: \"" +
-                                       shownReply(reply) + "\"";
+    const std::string what =
+        reply.find_first_not_of(" \t\r\n") == std::string_view::npos
+            ? "The controller gave an empty reply to \"" + command + "\" where a number was due"
+            : "The controller's reply to \"" + command + "\" holds no number: \"" + shownReply(reply) + "\"";
     throw ControllerError(ControllerError::Failure::answer, "Controller reply not a number", what);
 }
 

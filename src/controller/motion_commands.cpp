@@ -65,7 +65,7 @@ void setTorqueOffset(Tester& tester, std::string& axis, std::string& volts) {
     if (!isNumberText(volts) || !std::isfinite(value) || std::fabs(value) > offsetVoltsLimit)
         throw ControllerError(ControllerError::Failure::answer, "Torque offset out of range",
                               "The torque offset of the " + axis + " axis would be " + volts +
-                              " V, outside the amplifiers' range of -10 to 10 V: check the torque calibration.");
+                                  " V, outside the amplifiers' range of -10 to 10 V: check the torque calibration.");
     if (!tester.state.installation.ethernetController) {
         volts = formatNumber(numericValue(volts), "##.####");
         // The mask writes 0 V as a lone "."; the controller is sent the number it stands for.

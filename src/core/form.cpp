@@ -8,9 +8,7 @@
 
 namespace gt {
 
-std::string Control::fullName() const {
-    return index < 0 ? name : name + "(" + std::to_string(index) + ")";
-}
+std::string Control::fullName() const { return index < 0 ? name : name + "(" + std::to_string(index) + ")"; }
 
 void Control::addItem(const std::string& item) {
     if (!sorted) {
@@ -32,8 +30,7 @@ Form::Form(std::string name, std::string caption, Rect rect)
     : name(std::move(name)), caption(std::move(caption)), rect(rect) {}
 
 Control& Form::add(ControlKind kind, const std::string& controlName, int index, const std::string& caption, Rect rect) {
-    if (find(controlName, index))
-        throw std::logic_error("window " + name + " has two controls named " + controlName);
+    if (find(controlName, index)) throw std::logic_error("window " + name + " has two controls named " + controlName);
     auto control = std::make_unique<Control>();
     control->kind = kind;
     control->name = controlName;

@@ -18,7 +18,7 @@ enum class Part { Integer, Fraction, Exponent };
 struct Token {
     enum Kind { Literal, Digit, Comma, Point, Percent, ExponentMark } kind;
     Part part = Part::Integer;
-    char placeholder = 0;  // '0' or '#' for Digit; 'E' or 'e' for ExponentMark
+    char placeholder = 0;       // '0' or '#' for Digit; 'E' or 'e' for ExponentMark
     bool alwaysSigned = false;  // ExponentMark: "E+" rather than "E-"
     std::string text;           // Literal
 };
@@ -109,9 +109,8 @@ Section parseSection(std::string_view text) {
 }
 
 int countDigits(const Section& section, Part part) {
-    return static_cast<int>(std::count_if(section.tokens.begin(), section.tokens.end(), [&](const Token& t) {
-        return t.kind == Token::Digit && t.part == part;
-    }));
+    return static_cast<int>(std::count_if(section.tokens.begin(), section.tokens.end(),
+                                          [&](const Token& t) { return t.kind == Token::Digit && t.part == part; }));
 }
 
 // Placeholders from the leftmost '0' of a part to its end: the digits always shown there.
@@ -255,37 +254,37 @@ std::string render(const Section& section, const Digits& digits) {
     bool integerWritten = false;
     for (const Token& t : section.tokens) {
         switch (t.kind) {
-        case Token::Literal: out += t.text; break;
-        case Token::Percent: out += '%'; break;
-        case Token::Comma: break;
-        case Token::Point:
-            // A mask without integer placeholders still shows the integer digits.
-            if (integerPlaces == 0 && !integerWritten) {
-                appendIntegerDigit(out, integer, 1, 0, section.grouping);
-                integerWritten = true;
-            }
-            out += '.';
-            break;
-        case Token::ExponentMark:
-            out += t.placeholder;
-            if (digits.exponent < 0) {
-                out += '-';
-            } else if (t.alwaysSigned) {
-                out += '+';
-            }
-            break;
-        case Token::Digit:
-            if (t.part == Part::Integer) {
-                appendIntegerDigit(out, integer, integerPlaces, integerIndex++, section.grouping);
-                integerWritten = true;
-            } else if (t.part == Part::Fraction) {
-                if (fractionIndex < shownFraction) out += digits.fraction[fractionIndex];
-                ++fractionIndex;
-            } else if (!exponentWritten) {
-                out += exponent;
-                exponentWritten = true;
-            }
-            break;
+            case Token::Literal: out += t.text; break;
+            case Token::Percent: out += '%'; break;
+            case Token::Comma: break;
+            case Token::Point:
+                // A mask without integer placeholders still shows the integer digits.
+                if (integerPlaces == 0 && !integerWritten) {
+                    appendIntegerDigit(out, integer, 1, 0, section.grouping);
+                    integerWritten = true;
+                }
+                out += '.';
+                break;
+            case Token::ExponentMark:
+                out += t.placeholder;
+                if (digits.exponent < 0) {
+                    out += '-';
+                } else if (t.alwaysSigned) {
+                    out += '+';
+                }
+                break;
+            case Token::Digit:
+                if (t.part == Part::Integer) {
+                    appendIntegerDigit(out, integer, integerPlaces, integerIndex++, section.grouping);
+                    integerWritten = true;
+                } else if (t.part == Part::Fraction) {
+                    if (fractionIndex < shownFraction) out += digits.fraction[fractionIndex];
+                    ++fractionIndex;
+                } else if (!exponentWritten) {
+                    out += exponent;
+                    exponentWritten = true;
+                }
+                break;
         }
     }
     return out;

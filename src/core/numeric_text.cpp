@@ -122,8 +122,8 @@ DecimalDigits decimalDigits(double value) {
     }
     // "d.dddddddddddddde+XX": 15 significant digits, rounded to nearest.
     char buffer[40];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, 14);
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
     (void)error;
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     auto mark = text.find('e');

@@ -127,8 +127,8 @@ double serialNow() {
     localtime_r(&whole, &local);
 #endif
     const double subsecond = duration<double>(now - system_clock::from_time_t(whole)).count();
-    DateTime dt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                local.tm_sec + subsecond};
+    DateTime dt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour,        local.tm_min,     local.tm_sec + subsecond};
     return serialFromDateTime(dt);
 }
 

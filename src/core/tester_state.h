@@ -106,8 +106,8 @@ struct RunningTest {
     std::string brakeAxis;
     bool abortRequested = false;
     double sealPauseMinutes = 0;
-    double targetTorque = 0;  // in-lb
-    double testEndTime = 0;   // serial day number
+    double targetTorque = 0;     // in-lb
+    double testEndTime = 0;      // serial day number
     double lastReadingTime = 0;  // s since midnight
     double wearLimit = 0;        // in.
     double countsPerTooth = 0;

@@ -11,19 +11,19 @@ namespace gt {
 // own code, shown to the operator in hexadecimal.
 namespace acquisitionResult {
 constexpr std::int32_t ok = 0;
-constexpr std::int32_t invalidHandle = 0x0B;     // no open unit behind the handle
-constexpr std::int32_t noSuchDevice = 0x0E;      // no installed device of that name
-constexpr std::int32_t invalidArgument = 0x10;   // a count, channel, code or buffer out of range
-constexpr std::int32_t notConfigured = 0x14;     // transfer or read without scan, acquisition or buffer
-constexpr std::int32_t transferRunning = 0x16;   // set-up call while a transfer runs
-constexpr std::int32_t deviceFault = 0x2D;       // the unit stopped answering
+constexpr std::int32_t invalidHandle = 0x0B;    // no open unit behind the handle
+constexpr std::int32_t noSuchDevice = 0x0E;     // no installed device of that name
+constexpr std::int32_t invalidArgument = 0x10;  // a count, channel, code or buffer out of range
+constexpr std::int32_t notConfigured = 0x14;    // transfer or read without scan, acquisition or buffer
+constexpr std::int32_t transferRunning = 0x16;  // set-up call while a transfer runs
+constexpr std::int32_t deviceFault = 0x2D;      // the unit stopped answering
 }  // namespace acquisitionResult
 
 // Fixed values of the driver's interface that the program relies on.
 namespace acquisitionDevice {
-constexpr std::int32_t unitType = 256;            // device type of the acquisition unit
-constexpr std::size_t nameFieldBytes = 64;        // each name of the device list, zero-terminated
-constexpr std::uint32_t transferActiveBit = 4;    // status word: the transfer still runs
+constexpr std::int32_t unitType = 256;          // device type of the acquisition unit
+constexpr std::size_t nameFieldBytes = 64;      // each name of the device list, zero-terminated
+constexpr std::uint32_t transferActiveBit = 4;  // status word: the transfer still runs
 }  // namespace acquisitionDevice
 
 // The record of one installed device's properties; the program reads its first field only.

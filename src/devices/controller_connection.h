@@ -16,8 +16,8 @@ public:
 
     // Sends `command` followed by `terminator` and returns the reply that precedes `prompt`;
     // with `trim`, surrounding blanks and line ends are removed from it.
-    virtual std::string command(const std::string& command, const std::string& terminator,
-                                const std::string& prompt, bool trim) = 0;
+    virtual std::string command(const std::string& command, const std::string& terminator, const std::string& prompt,
+                                bool trim) = 0;
 };
 
 }  // namespace gt

@@ -19,9 +19,9 @@ struct Devices {
     Devices(const Devices&) = delete;  // the pointers may point at this object's own backends
     Devices& operator=(const Devices&) = delete;
 
-    ControllerLibrary* controllerLibrary = &missingControllerLibrary;        // the PCI controller's library
+    ControllerLibrary* controllerLibrary = &missingControllerLibrary;           // the PCI controller's library
     ControllerConnection* controllerConnection = &missingControllerConnection;  // the Ethernet controller's link
-    AcquisitionDriver* acquisitionDriver = &missingAcquisitionDriver;        // the acquisition unit's driver
+    AcquisitionDriver* acquisitionDriver = &missingAcquisitionDriver;           // the acquisition unit's driver
 
     MissingControllerLibrary missingControllerLibrary;
     MissingControllerConnection missingControllerConnection;

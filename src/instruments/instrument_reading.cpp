@@ -127,8 +127,8 @@ int speedAtReading(Tester& tester, const char* axis) {
     if (!(std::fabs(whole) <= std::numeric_limits<std::int32_t>::max()))
         throw ControllerError(ControllerError::Failure::answer, "Controller reply out of range",
                               "The controller reported a speed" +
-                              (std::isfinite(rpm) ? " of " + shortestNumber(rpm) + " RPM" : std::string()) +
-                              " on the " + axis + " axis, which no motor of the rig can reach");
+                                  (std::isfinite(rpm) ? " of " + shortestNumber(rpm) + " RPM" : std::string()) +
+                                  " on the " + axis + " axis, which no motor of the rig can reach");
     return static_cast<int>(whole);
 }
 
@@ -149,8 +149,7 @@ void readInstruments(Tester& tester) {
     const std::uint32_t scans = awaitTransfer(tester);
     if (scans == 0) {
         stopTransfer(tester);
-        throw AcquisitionError(acquisitionErrorNumber, instruments.daqLastError,
-                               "The acquisition delivered no scans");
+        throw AcquisitionError(acquisitionErrorNumber, instruments.daqLastError, "The acquisition delivered no scans");
     }
 
     const int lastEntry = scanLengthFor(state) - 1;

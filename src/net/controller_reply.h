@@ -14,7 +14,7 @@ namespace gt {
 struct FramedReply {
     std::size_t length = 0;  // bytes of the answer, its closing character included
     bool refused = false;
-    std::string data;        // everything before the closing character
+    std::string data;  // everything before the closing character
 };
 
 constexpr char refusedMark = '?';

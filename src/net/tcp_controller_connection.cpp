@@ -98,9 +98,7 @@ void TcpControllerConnection::setTimeouts(double connectSeconds, double replySec
     replySeconds_ = replySeconds;
 }
 
-std::string TcpControllerConnection::where() const {
-    return address_.host + ":" + std::to_string(address_.port);
-}
+std::string TcpControllerConnection::where() const { return address_.host + ":" + std::to_string(address_.port); }
 
 void TcpControllerConnection::disconnect() {
     if (socket_ >= 0) ::close(socket_);
@@ -159,9 +157,8 @@ void TcpControllerConnection::sendText(const std::string& text, const std::strin
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd waiting{socket_, POLLOUT, 0};
             if (::poll(&waiting, 1, millisecondsLeft(deadline)) > 0) continue;
-            fail(noAnswerTitle(replySeconds_),
-                 "The controller at " + where() + " did not take \"" + command + "\" within " +
-                     secondsText(replySeconds_) + " s");
+            fail(noAnswerTitle(replySeconds_), "The controller at " + where() + " did not take \"" + command +
+                                                   "\" within " + secondsText(replySeconds_) + " s");
         }
         fail(lostTitle, "The link to the controller at " + where() + " was lost: " + std::strerror(errno));
     }

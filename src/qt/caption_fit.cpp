@@ -26,10 +26,8 @@ bool hasCaption(ControlKind kind) {
         case ControlKind::Button:
         case ControlKind::CheckBox:
         case ControlKind::OptionButton:
-        case ControlKind::Frame:
-            return true;
-        default:
-            return false;
+        case ControlKind::Frame: return true;
+        default: return false;
     }
 }
 
@@ -93,14 +91,10 @@ QRect captionRoom(const QWidget& widget, ControlKind kind) {
             const int margin = widget.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &widget) / 2;
             return buttonContents(widget, QStyle::SE_PushButtonContents).adjusted(margin, 0, -margin, 0);
         }
-        case ControlKind::CheckBox:
-            return buttonContents(widget, QStyle::SE_CheckBoxContents);
-        case ControlKind::OptionButton:
-            return buttonContents(widget, QStyle::SE_RadioButtonContents);
-        case ControlKind::Frame:
-            return widget.rect().adjusted(frameTitleInset, 0, -frameTitleInset, 0);
-        default:
-            return widget.contentsRect();
+        case ControlKind::CheckBox: return buttonContents(widget, QStyle::SE_CheckBoxContents);
+        case ControlKind::OptionButton: return buttonContents(widget, QStyle::SE_RadioButtonContents);
+        case ControlKind::Frame: return widget.rect().adjusted(frameTitleInset, 0, -frameTitleInset, 0);
+        default: return widget.contentsRect();
     }
 }
 

@@ -50,12 +50,9 @@ bool changed(std::optional<T>& shown, const T& value, Equal equal = {}) {
 
 Qt::Alignment qtAlignment(Alignment alignment, Qt::Alignment vertical) {
     switch (alignment) {
-        case Alignment::Center:
-            return Qt::AlignHCenter | vertical;
-        case Alignment::Right:
-            return Qt::AlignRight | vertical;
-        case Alignment::Left:
-            break;
+        case Alignment::Center: return Qt::AlignHCenter | vertical;
+        case Alignment::Right: return Qt::AlignRight | vertical;
+        case Alignment::Left: break;
     }
     return Qt::AlignLeft | vertical;
 }
@@ -88,19 +85,12 @@ void showGeometry(QWidget& widget, const Rect& rect) {
 void showCaption(QWidget& widget, ControlKind kind, const std::string& caption) {
     const QString text = displayText(caption);
     switch (kind) {
-        case ControlKind::Label:
-            static_cast<QLabel&>(widget).setText(text);
-            break;
+        case ControlKind::Label: static_cast<QLabel&>(widget).setText(text); break;
         case ControlKind::Button:
         case ControlKind::CheckBox:
-        case ControlKind::OptionButton:
-            static_cast<QAbstractButton&>(widget).setText(text);
-            break;
-        case ControlKind::Frame:
-            static_cast<QGroupBox&>(widget).setTitle(text);
-            break;
-        default:
-            break;
+        case ControlKind::OptionButton: static_cast<QAbstractButton&>(widget).setText(text); break;
+        case ControlKind::Frame: static_cast<QGroupBox&>(widget).setTitle(text); break;
+        default: break;
     }
 }
 
@@ -242,21 +232,11 @@ QWidget* createControlWidget(const Control& control, QWidget* parent) {
             widget = label;
             break;
         }
-        case ControlKind::TextBox:
-            widget = createTextBox(control, parent);
-            break;
-        case ControlKind::ComboBox:
-            widget = createComboBox(parent);
-            break;
-        case ControlKind::ListBox:
-            widget = new QListWidget(parent);
-            break;
-        case ControlKind::Button:
-            widget = new QPushButton(parent);
-            break;
-        case ControlKind::CheckBox:
-            widget = new ModelCheckBox(parent);
-            break;
+        case ControlKind::TextBox: widget = createTextBox(control, parent); break;
+        case ControlKind::ComboBox: widget = createComboBox(parent); break;
+        case ControlKind::ListBox: widget = new QListWidget(parent); break;
+        case ControlKind::Button: widget = new QPushButton(parent); break;
+        case ControlKind::CheckBox: widget = new ModelCheckBox(parent); break;
         case ControlKind::OptionButton: {
             auto* option = new ModelRadioButton(parent);
             // Exclusion within a frame is the program's (see clickControl), not Qt's.
@@ -264,14 +244,9 @@ QWidget* createControlWidget(const Control& control, QWidget* parent) {
             widget = option;
             break;
         }
-        case ControlKind::Frame:
-            widget = new QGroupBox(parent);
-            break;
-        case ControlKind::PictureBox:
-            widget = new PictureWidget(parent);
-            break;
-        case ControlKind::Menu:
-            return nullptr;
+        case ControlKind::Frame: widget = new QGroupBox(parent); break;
+        case ControlKind::PictureBox: widget = new PictureWidget(parent); break;
+        case ControlKind::Menu: return nullptr;
     }
     widget->setObjectName(QString::fromStdString(control.fullName()));
     return widget;

@@ -160,15 +160,13 @@ void FormRenderer::connectControl(FormView& view, ControlView& controlView, cons
                 return handleKey(id, key);
             }
             case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                return takesClicks;  // labels and frames are not the window's background
+            case QEvent::MouseButtonDblClick: return takesClicks;  // labels and frames are not the window's background
             case QEvent::MouseButtonRelease:
                 if (!takesClicks && !(kind == ControlKind::TextBox && !multiLine)) return false;
                 if (isLeftRelease(event))
                     post(id, target, [this](Form& form, Control& control) { clickControl(host_, form, control); });
                 return takesClicks;
-            default:
-                return false;
+            default: return false;
         }
     });
 
@@ -178,9 +176,8 @@ void FormRenderer::connectControl(FormView& view, ControlView& controlView, cons
     };
     auto edit = [this, id, target](const QString& text) {
         if (syncing_) return;
-        post(id, target, [this, text = modelText(text)](Form& form, Control& control) {
-            changeText(host_, form, control, text);
-        });
+        post(id, target,
+             [this, text = modelText(text)](Form& form, Control& control) { changeText(host_, form, control, text); });
     };
     auto choose = [this, id, target](int index) {
         if (syncing_ || index < 0) return;

@@ -51,8 +51,8 @@ std::vector<ControlKey> structureOf(const Form& form) {
     std::vector<ControlKey> keys;
     keys.reserve(form.controls().size());
     for (const auto& control : form.controls())
-        keys.push_back({control.get(), control->kind, control->name, control->index, control->parent,
-                        control->multiLine});
+        keys.push_back(
+            {control.get(), control->kind, control->name, control->index, control->parent, control->multiLine});
     return keys;
 }
 
@@ -174,9 +174,8 @@ std::unique_ptr<FormView> FormRenderer::createView(Form& form) {
     }
     placeInFrames(*view, form);
     if (view->hasMenus)
-        buildMenus(*window->menuBar(), form, [&](const Control& control) -> ControlView& {
-            return *view->viewOf(&control);
-        });
+        buildMenus(*window->menuBar(), form,
+                   [&](const Control& control) -> ControlView& { return *view->viewOf(&control); });
 
     connectWindow(*view);
     for (std::size_t i = 0; i < view->controls.size(); ++i) {

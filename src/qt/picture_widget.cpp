@@ -35,9 +35,7 @@ void PictureWidget::mirror(const Picture& picture, const QFont& font) {
     update();
 }
 
-QSize PictureWidget::canvasSize() const {
-    return contentsRect().size().expandedTo(QSize(1, 1)) * devicePixelRatioF();
-}
+QSize PictureWidget::canvasSize() const { return contentsRect().size().expandedTo(QSize(1, 1)) * devicePixelRatioF(); }
 
 void PictureWidget::redraw(const Picture& picture) {
     canvas_ = QPixmap(canvasSize());
@@ -57,12 +55,8 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
         painter.setPen(pen);
         const QPointF start = toCanvas(op.x1, op.y1);
         switch (op.kind) {
-            case DrawOp::Kind::Line:
-                painter.drawLine(start, toCanvas(op.x2, op.y2));
-                break;
-            case DrawOp::Kind::Point:
-                painter.drawPoint(start);
-                break;
+            case DrawOp::Kind::Line: painter.drawLine(start, toCanvas(op.x2, op.y2)); break;
+            case DrawOp::Kind::Point: painter.drawPoint(start); break;
             case DrawOp::Kind::Text:
                 // Printed text hangs from its position, as a picture box prints.
                 painter.drawText(start + QPointF(0, painter.fontMetrics().ascent()), QString::fromStdString(op.text));
@@ -97,8 +91,8 @@ void PictureWidget::paintEvent(QPaintEvent*) {
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent* event) {
-    const int button = event->button() == Qt::LeftButton    ? 1
-                       : event->button() == Qt::RightButton ? 2
+    const int button = event->button() == Qt::LeftButton     ? 1
+                       : event->button() == Qt::RightButton  ? 2
                        : event->button() == Qt::MiddleButton ? 4
                                                              : 0;
     if (button == 0 || !onMouseDown) {

@@ -31,8 +31,7 @@ double serialDay(const QDateTime& localTime) {
            localTime.time().msecsSinceStartOfDay() / msPerDay;
 }
 
-QtHost::QtHost(double speed)
-    : speed_(speed > 0 ? speed : 1.0), startSerial_(serialDay(QDateTime::currentDateTime())) {
+QtHost::QtHost(double speed) : speed_(speed > 0 ? speed : 1.0), startSerial_(serialDay(QDateTime::currentDateTime())) {
     sinceStart_.start();
 }
 

@@ -22,8 +22,8 @@ FamilyKind kindOf(const QString& family) {
     if (lower.contains("courier") || lower.contains("mono") || lower.contains("fixedsys") ||
         lower.contains("terminal") || lower.contains("console"))
         return FamilyKind::Mono;
-    if (lower.contains("times") || lower.contains("roman") || lower.contains("georgia") ||
-        lower.contains("garamond") || (lower.contains("serif") && !lower.contains("sans")))
+    if (lower.contains("times") || lower.contains("roman") || lower.contains("georgia") || lower.contains("garamond") ||
+        (lower.contains("serif") && !lower.contains("sans")))
         return FamilyKind::Serif;
     return FamilyKind::Sans;
 }

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/install_path.h"
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
 #include "core/text_file.h"
 #include "ui/dialogs.h"
-#include "core/install_path.h"
 #include "ui/main_window_state.h"
 
 namespace gt {

@@ -19,8 +19,9 @@ std::filesystem::path chosenFolder(const std::string& fromOption, std::string& e
     auto home = environment("HOME");
     if (home.empty()) home = environment("USERPROFILE");
     if (home.empty()) {
-        error = "No installation folder: there is no home folder to put gear_tester in. "
-                "Name one with --install-dir or GEAR_TESTER_DIR.";
+        error =
+            "No installation folder: there is no home folder to put gear_tester in. "
+            "Name one with --install-dir or GEAR_TESTER_DIR.";
         return {};
     }
     return std::filesystem::path(home) / "gear_tester";

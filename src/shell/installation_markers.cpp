@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/install_path.h"
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
 #include "core/text_file.h"
 #include "ui/dialogs.h"
-#include "core/install_path.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 
@@ -35,9 +35,7 @@ int colorNumber(double value) {
 
 }  // namespace
 
-bool markerPresent(const Tester& tester, std::string_view name) {
-    return fileExists(installPath(tester.state, name));
-}
+bool markerPresent(const Tester& tester, std::string_view name) { return fileExists(installPath(tester.state, name)); }
 
 MarkerNumbers readMarkerNumbers(const Tester& tester, std::string_view name, std::size_t count) {
     MarkerNumbers numbers{std::vector<double>(count, 0.0), 0, {}};
@@ -79,11 +77,10 @@ void readInstallationConstants(Tester& tester, std::string_view name, std::span<
 
     std::string standardText;
     for (double value : standard) standardText += (standardText.empty() ? "" : ", ") + shortestNumber(value);
-    std::string reason = !numbers.error.empty() ? " could not be read (" + numbers.error + ")"
-                         : numbers.read < fields.size()
-                             ? " holds only " + std::to_string(numbers.read) + " of its " +
-                                   std::to_string(fields.size()) + " numbers"
-                             : "";
+    std::string reason = !numbers.error.empty()         ? " could not be read (" + numbers.error + ")"
+                         : numbers.read < fields.size() ? " holds only " + std::to_string(numbers.read) + " of its " +
+                                                              std::to_string(fields.size()) + " numbers"
+                                                        : "";
     if (!outOfRange.empty()) {
         std::string positions;
         for (std::size_t i = 0; i < outOfRange.size(); ++i)

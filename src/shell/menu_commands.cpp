@@ -9,13 +9,13 @@
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
 #include "core/errors.h"
+#include "core/install_path.h"
 #include "core/text_file.h"
 #include "instruments/acquisition.h"
-#include "ui/dialogs.h"
-#include "core/install_path.h"
-#include "ui/main_window_state.h"
 #include "testrun/test_start.h"
 #include "testrun/timer_ticks.h"
+#include "ui/dialogs.h"
+#include "ui/main_window_state.h"
 
 namespace gt {
 

@@ -7,17 +7,17 @@
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
 #include "core/errors.h"
+#include "core/install_path.h"
 #include "core/item_reader.h"
 #include "core/main_timers.h"
 #include "instruments/acquisition.h"
-#include "ui/dialogs.h"
-#include "core/install_path.h"
+#include "settings/default_settings_file.h"
 #include "shell/installation_markers.h"
 #include "shell/machine_constants.h"
+#include "shell/menu_commands.h"
+#include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
-#include "shell/menu_commands.h"
-#include "settings/default_settings_file.h"
 
 namespace gt {
 
@@ -42,10 +42,10 @@ std::string interruptedTestName(Tester& tester) {
         return reader.hasMore() ? reader.nextText() : std::string{};
     } catch (const FileReadError& error) {
         int style = style::ok;
-        showMessage(tester,
-                    std::string("m1.stp could not be read (") + error.what() +
-                        ").  The name of the last test is not known.",
-                    "WARNING!", style);
+        showMessage(
+            tester,
+            std::string("m1.stp could not be read (") + error.what() + ").  The name of the last test is not known.",
+            "WARNING!", style);
         return {};
     }
 }

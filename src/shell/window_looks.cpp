@@ -1,9 +1,9 @@
 #include "shell/window_looks.h"
 
-#include "ui/dialogs.h"
-#include "ui/main_window_state.h"
 #include "shell/startup.h"
 #include "testrun/setup_window.h"
+#include "ui/dialogs.h"
+#include "ui/main_window_state.h"
 
 namespace gt {
 
@@ -29,8 +29,7 @@ void showMainWindow(Tester& tester, bool metricUnits, bool secondThermocouple) {
 }
 
 WindowLook mainWindowLook(const char* look, bool metricUnits, bool secondThermocouple) {
-    return {"mainmnu", look,
-            [=](Tester& tester) { showMainWindow(tester, metricUnits, secondThermocouple); }};
+    return {"mainmnu", look, [=](Tester& tester) { showMainWindow(tester, metricUnits, secondThermocouple); }};
 }
 
 WindowLook messageLook(const char* look, int buttons) {

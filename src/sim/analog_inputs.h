@@ -6,7 +6,7 @@ namespace gt::sim {
 
 // How the rig is wired to the acquisition unit's channels.
 namespace inputChannel {
-constexpr std::int32_t leftAmplifier = 1;   // torque monitor, and current monitor on its second input
+constexpr std::int32_t leftAmplifier = 1;  // torque monitor, and current monitor on its second input
 constexpr std::int32_t rightAmplifier = 2;
 constexpr std::int32_t infraredProbe = 3;
 constexpr std::int32_t secondThermocouple = 4;

@@ -46,10 +46,10 @@ double AxisMotion::advance(double seconds) {
     double moved = 0;
     for (int phase = 0; seconds > tiny && profile_ != Profile::none && phase < 16; ++phase) {
         switch (profile_) {
-        case Profile::jog: seconds = advanceJog(seconds, moved); break;
-        case Profile::position: seconds = advanceMove(seconds, moved); break;
-        case Profile::stopping: seconds = advanceStop(seconds, moved); break;
-        case Profile::none: break;
+            case Profile::jog: seconds = advanceJog(seconds, moved); break;
+            case Profile::position: seconds = advanceMove(seconds, moved); break;
+            case Profile::stopping: seconds = advanceStop(seconds, moved); break;
+            case Profile::none: break;
         }
     }
     if (profile_ == Profile::jog && seconds > tiny) moved += velocity_ * seconds;

@@ -51,7 +51,8 @@ std::vector<AxisAssignment> parseAssignments(std::string_view arguments) {
     std::size_t start = 0;
     for (int axis = 0;; ++axis) {
         const auto comma = text.find(',', start);
-        const std::string part = trimReply(std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string part = trimReply(
+            std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (axis > 1) throw rejection::badArgument();
         if (!part.empty()) fields.push_back(field(axis, part));
         if (comma == std::string::npos) break;

@@ -23,9 +23,9 @@ public:
 
     using Sampler = std::function<double(const std::string& operand)>;
 
-    void deallocate(std::string_view names);     // DA: "*[0]" or "XM[],XA[]"
-    void declare(std::string_view list);         // DM: "XM[129],XA[129]"
-    void selectArrays(std::string_view list);    // RA: "XM[],XA[]"
+    void deallocate(std::string_view names);   // DA: "*[0]" or "XM[],XA[]"
+    void declare(std::string_view list);       // DM: "XM[129],XA[129]"
+    void selectArrays(std::string_view list);  // RA: "XM[],XA[]"
     // RD: "_TPX,_TPY"; `known` tells the operands the controller can sample.
     void selectData(std::string_view list, const std::function<bool(const std::string&)>& known);
     // RC n: n from 1 to 8 starts, 0 stops; `now` is the time of the first sample.

@@ -17,7 +17,9 @@ struct Parameter {
     void (*set)(SimulatedRig&, int, double);
 };
 
-std::string joinValues(const std::string& all, const std::string& next) { return all.empty() ? next : all + ", " + next; }
+std::string joinValues(const std::string& all, const std::string& next) {
+    return all.empty() ? next : all + ", " + next;
+}
 
 std::string assign(ControllerContext& controller, std::string_view arguments, const Parameter& p) {
     std::string answer;
@@ -89,21 +91,24 @@ std::string speed(ControllerContext& c, std::string_view a) {
 }
 
 std::string jog(ControllerContext& c, std::string_view a) {
-    return assign(c, a, {-maxSpeed, maxSpeed, true, getField<&AxisState::speed>, [](SimulatedRig& rig, int axis, double v) {
-                             auto& state = rig.axis(axis);
-                             state.speed = v;
-                             state.moveMode = false;
-                             // A new jog speed takes effect on a running jog at once.
-                             if (state.motion.profile() == AxisMotion::Profile::jog && !state.indexSearching)
-                                 state.motion.jog(v, state.acceleration, state.deceleration);
-                         }});
+    return assign(c, a,
+                  {-maxSpeed, maxSpeed, true, getField<&AxisState::speed>, [](SimulatedRig& rig, int axis, double v) {
+                       auto& state = rig.axis(axis);
+                       state.speed = v;
+                       state.moveMode = false;
+                       // A new jog speed takes effect on a running jog at once.
+                       if (state.motion.profile() == AxisMotion::Profile::jog && !state.indexSearching)
+                           state.motion.jog(v, state.acceleration, state.deceleration);
+                   }});
 }
 
 std::string relativeMove(ControllerContext& c, std::string_view a) {
-    return assign(c, a, {-2147483647.0, 2147483647.0, true, getField<&AxisState::pendingMove>, [](SimulatedRig& rig, int axis, double v) {
-                             rig.axis(axis).pendingMove = std::round(v);
-                             rig.axis(axis).moveMode = true;
-                         }});
+    return assign(c, a,
+                  {-2147483647.0, 2147483647.0, true, getField<&AxisState::pendingMove>,
+                   [](SimulatedRig& rig, int axis, double v) {
+                       rig.axis(axis).pendingMove = std::round(v);
+                       rig.axis(axis).moveMode = true;
+                   }});
 }
 
 std::string incrementPosition(ControllerContext& c, std::string_view a) {
@@ -117,15 +122,18 @@ std::string incrementPosition(ControllerContext& c, std::string_view a) {
 }
 
 std::string definePosition(ControllerContext& c, std::string_view a) {
-    return assign(c, a, {-2147483648.0, 2147483647.0, true,
-                         [](SimulatedRig& rig, int axis) { return double(rig.positionCounter(axis)); },
-                         [](SimulatedRig& rig, int axis, double v) { rig.definePosition(axis, static_cast<std::int32_t>(v)); }});
+    return assign(
+        c, a,
+        {-2147483648.0, 2147483647.0, true,
+         [](SimulatedRig& rig, int axis) { return double(rig.positionCounter(axis)); },
+         [](SimulatedRig& rig, int axis, double v) { rig.definePosition(axis, static_cast<std::int32_t>(v)); }});
 }
 
 std::string defineAuxPosition(ControllerContext& c, std::string_view a) {
-    return assign(c, a, {-2147483648.0, 2147483647.0, true,
-                         [](SimulatedRig& rig, int axis) { return double(rig.auxCounter(axis)); },
-                         [](SimulatedRig& rig, int axis, double v) { rig.defineAuxPosition(axis, static_cast<std::int32_t>(v)); }});
+    return assign(
+        c, a,
+        {-2147483648.0, 2147483647.0, true, [](SimulatedRig& rig, int axis) { return double(rig.auxCounter(axis)); },
+         [](SimulatedRig& rig, int axis, double v) { rig.defineAuxPosition(axis, static_cast<std::int32_t>(v)); }});
 }
 
 std::string begin(ControllerContext& c, std::string_view a) {

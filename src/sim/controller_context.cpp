@@ -37,7 +37,8 @@ bool isOperand(const std::string& name) {
 }
 
 double readOperand(ControllerContext& controller, const std::string& name) {
-    if (name == "TIME") return std::floor((controller.rig.time() - controller.powerUpTime) / ControllerContext::samplePeriod);
+    if (name == "TIME")
+        return std::floor((controller.rig.time() - controller.powerUpTime) / ControllerContext::samplePeriod);
     if (name == "_RC") return controller.arrays.recording() ? 1 : 0;
     if (name.size() == 4 && name[0] == '_' && (name[3] == 'X' || name[3] == 'Y')) {
         const int axis = name[3] == 'X' ? axisX : axisY;

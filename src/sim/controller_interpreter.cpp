@@ -24,12 +24,12 @@ ControllerResponse ControllerInterpreter::execute(std::string_view line, double 
     while (fault != faults_.end() && !fault->command.empty() && fault->command != line) ++fault;
     if (fault != faults_.end()) {
         switch (fault->fault) {
-        case ControllerFault::errorReply:
-            context_.lastError = rejection::injected();
-            entry.response = {ControllerResponse::Kind::answered, "?"};
-            break;
-        case ControllerFault::noReply: entry.response = {ControllerResponse::Kind::noReply, {}}; break;
-        case ControllerFault::dropLink: entry.response = {ControllerResponse::Kind::linkDropped, {}}; break;
+            case ControllerFault::errorReply:
+                context_.lastError = rejection::injected();
+                entry.response = {ControllerResponse::Kind::answered, "?"};
+                break;
+            case ControllerFault::noReply: entry.response = {ControllerResponse::Kind::noReply, {}}; break;
+            case ControllerFault::dropLink: entry.response = {ControllerResponse::Kind::linkDropped, {}}; break;
         }
         faults_.erase(fault);
     } else {
@@ -103,9 +103,9 @@ void ControllerInterpreter::setLogSink(std::function<void(const LoggedCommand&)>
 
 std::string transcriptLine(const LoggedCommand& entry) {
     switch (entry.response.kind) {
-    case ControllerResponse::Kind::noReply: return entry.command + " -> (no reply)";
-    case ControllerResponse::Kind::linkDropped: return entry.command + " -> (link dropped)";
-    case ControllerResponse::Kind::answered: break;
+        case ControllerResponse::Kind::noReply: return entry.command + " -> (no reply)";
+        case ControllerResponse::Kind::linkDropped: return entry.command + " -> (link dropped)";
+        case ControllerResponse::Kind::answered: break;
     }
     const std::string& text = entry.response.text;
     if (text == "?") return entry.command + " -> ?";

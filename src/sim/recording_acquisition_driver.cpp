@@ -97,7 +97,8 @@ std::int32_t RecordingAcquisitionDriver::getLastError(std::int32_t handle, std::
 
 std::int32_t RecordingAcquisitionDriver::setOption(std::int32_t handle, std::int32_t channel, std::int32_t flags,
                                                    std::int32_t optionType, float value) {
-    return record("setOption", joined(number(handle), number(channel), number(flags), number(optionType), number(value)),
+    return record("setOption",
+                  joined(number(handle), number(channel), number(flags), number(optionType), number(value)),
                   inner_.setOption(handle, channel, flags, optionType, value));
 }
 
@@ -111,9 +112,10 @@ std::int32_t RecordingAcquisitionDriver::adcSetScan(std::int32_t handle, std::sp
                                                     std::span<const std::int32_t> gains,
                                                     std::span<const std::uint32_t> flags, std::int32_t count) {
     auto decimal = [](std::int32_t v) { return number(v); };
-    return record("adcSetScan",
-                  joined(number(handle), list(channels, decimal), list(gains, decimal), list(flags, hex), number(count)),
-                  inner_.adcSetScan(handle, channels, gains, flags, count));
+    return record(
+        "adcSetScan",
+        joined(number(handle), list(channels, decimal), list(gains, decimal), list(flags, hex), number(count)),
+        inner_.adcSetScan(handle, channels, gains, flags, count));
 }
 
 std::int32_t RecordingAcquisitionDriver::adcSetTrigEnhanced(std::int32_t handle,
@@ -123,7 +125,8 @@ std::int32_t RecordingAcquisitionDriver::adcSetTrigEnhanced(std::int32_t handle,
         return "(" + number(t.source) + "," + number(t.gain) + "," + number(t.rangeCode) + "," + number(t.sensitivity) +
                "," + number(t.level) + "," + number(t.hysteresis) + "," + number(t.channel) + ")";
     };
-    return record("adcSetTrigEnhanced", joined(number(handle), list(triggers, trigger), number(count), quoted(operation)),
+    return record("adcSetTrigEnhanced",
+                  joined(number(handle), list(triggers, trigger), number(count), quoted(operation)),
                   inner_.adcSetTrigEnhanced(handle, triggers, count, operation));
 }
 

@@ -30,7 +30,8 @@ std::string gearTeeth(RigUnderScript& rig, const Words& w) {
     constexpr int mostTeeth = 1000;
     const auto left = wholeNumber(w[1], 1, mostTeeth);
     const auto right = wholeNumber(w[2], 1, mostTeeth);
-    if (!left || !right) return "rig teeth: the numbers of teeth must be whole numbers from 1 to " + std::to_string(mostTeeth);
+    if (!left || !right)
+        return "rig teeth: the numbers of teeth must be whole numbers from 1 to " + std::to_string(mostTeeth);
     std::lock_guard lock(rig.controller.rig().mutex());
     rig.controller.rig().setGearTeeth(*left, *right);
     return {};
@@ -38,8 +39,8 @@ std::string gearTeeth(RigUnderScript& rig, const Words& w) {
 
 std::string controllerFault(RigUnderScript& rig, const Words& w) {
     static const std::map<std::string, ControllerFault> faults = {{"error-reply", ControllerFault::errorReply},
-                                                                   {"no-reply", ControllerFault::noReply},
-                                                                   {"drop-link", ControllerFault::dropLink}};
+                                                                  {"no-reply", ControllerFault::noReply},
+                                                                  {"drop-link", ControllerFault::dropLink}};
     if (w.size() < 3 || !faults.count(w[2]))
         return "rig fault controller takes error-reply, no-reply or drop-link [COMMAND]";
     rig.controller.injectFault(faults.at(w[2]), w.size() > 3 ? w[3] : std::string{});

@@ -13,9 +13,7 @@ constexpr double coastDeceleration = 8000;  // counts/s^2
 // While anything ramps or searches, the rig advances in steps no longer than this.
 constexpr double settlingStep = 0.002;
 
-std::int32_t wrap32(std::int64_t value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
+std::int32_t wrap32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
 }  // namespace
 

@@ -26,16 +26,16 @@ struct AxisState {
     double kp = 6, kd = 64, ki = 0;
     double offsetVolts = 0;
     double acceleration = 256000, deceleration = 256000;  // counts/s^2
-    double speed = 25000;        // jog speed (signed) and slew speed of moves, counts/s
-    double homingSpeed = 256;    // index search speed, counts/s
-    double pendingMove = 0;      // a relative move waiting for its begin
-    bool moveMode = false;       // begin starts the pending move rather than a jog
+    double speed = 25000;                                 // jog speed (signed) and slew speed of moves, counts/s
+    double homingSpeed = 256;                             // index search speed, counts/s
+    double pendingMove = 0;                               // a relative move waiting for its begin
+    bool moveMode = false;                                // begin starts the pending move rather than a jog
     bool indexSearchArmed = false;
     bool indexSearching = false;
     int encoderConfig = 0;
 
-    double position = 0;  // physical, motor encoder counts, not wrapped
-    double velocity = 0;  // physical, counts/s
+    double position = 0;                // physical, motor encoder counts, not wrapped
+    double velocity = 0;                // physical, counts/s
     std::int64_t counterOffset = 0;     // position counter = position + offset, 32-bit wrapped
     std::int64_t auxCounterOffset = 0;  // the same for the auxiliary encoder
 };

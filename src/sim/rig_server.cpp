@@ -60,7 +60,9 @@ RigServer::~RigServer() {
     ::close(wake_[1]);
 }
 
-void RigServer::start() { thread_ = std::thread([this] { run(); }); }
+void RigServer::start() {
+    thread_ = std::thread([this] { run(); });
+}
 
 void RigServer::stop() {
     if (!stopping_.exchange(true)) {

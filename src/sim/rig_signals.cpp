@@ -30,14 +30,14 @@ float RigSignals::sample(std::int32_t channel, std::uint32_t flags, double secon
     std::lock_guard lock(rig_.mutex());
     follow(seconds);
     switch (channel) {
-    case inputChannel::leftAmplifier: return amplifier(axisX, flags);
-    case inputChannel::rightAmplifier: return amplifier(axisY, flags);
-    case inputChannel::infraredProbe:
-        if (settings_.probe == ProbeOutput::thermocouple) return thermocouple(mesh_, flags);
-        return static_cast<float>(probeVolts() + noise(settings_.probeNoiseVolts));
-    case inputChannel::secondThermocouple: return thermocouple(second_, flags);
-    case inputChannel::spindleThermocouple: return thermocouple(spindle_, flags);
-    default: return static_cast<float>(noise(settings_.probeNoiseVolts));
+        case inputChannel::leftAmplifier: return amplifier(axisX, flags);
+        case inputChannel::rightAmplifier: return amplifier(axisY, flags);
+        case inputChannel::infraredProbe:
+            if (settings_.probe == ProbeOutput::thermocouple) return thermocouple(mesh_, flags);
+            return static_cast<float>(probeVolts() + noise(settings_.probeNoiseVolts));
+        case inputChannel::secondThermocouple: return thermocouple(second_, flags);
+        case inputChannel::spindleThermocouple: return thermocouple(spindle_, flags);
+        default: return static_cast<float>(noise(settings_.probeNoiseVolts));
     }
 }
 
@@ -98,15 +98,16 @@ double RigSignals::currentMonitorVolts(int motor) const { return motorCurrent(mo
 
 double RigSignals::probeVolts() const {
     switch (settings_.probe) {
-    case ProbeOutput::currentLoop: {
-        // The loop's transmitter saturates a little beyond its span.
-        const double milliamps = std::clamp(4 + 16 * (mesh_ + 40) / 140, 3.8, 20.5);
-        return milliamps / 1000 * settings_.senseResistorOhms;
-    }
-    case ProbeOutput::voltage:
-        return std::clamp(5 * (mesh_ - settings_.probeLowCelsius) / (settings_.probeHighCelsius - settings_.probeLowCelsius),
-                          0.0, 5.0);
-    case ProbeOutput::thermocouple: return mesh_ * thermocoupleVoltsPerCelsius;
+        case ProbeOutput::currentLoop: {
+            // The loop's transmitter saturates a little beyond its span.
+            const double milliamps = std::clamp(4 + 16 * (mesh_ + 40) / 140, 3.8, 20.5);
+            return milliamps / 1000 * settings_.senseResistorOhms;
+        }
+        case ProbeOutput::voltage:
+            return std::clamp(
+                5 * (mesh_ - settings_.probeLowCelsius) / (settings_.probeHighCelsius - settings_.probeLowCelsius), 0.0,
+                5.0);
+        case ProbeOutput::thermocouple: return mesh_ * thermocoupleVoltsPerCelsius;
     }
     return 0;
 }

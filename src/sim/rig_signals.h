@@ -35,8 +35,8 @@ struct RigSignalSettings {
     double probeHighCelsius = 500;  // voltage probe: at 5 V
 
     double ambientCelsius = 22;
-    double meshCelsiusPerWatt = 0.8;     // steady rise of the mesh per watt lost in it
-    double secondShareOfMesh = 0.45;     // the second thermocouple sees this share of the mesh's rise
+    double meshCelsiusPerWatt = 0.8;       // steady rise of the mesh per watt lost in it
+    double secondShareOfMesh = 0.45;       // the second thermocouple sees this share of the mesh's rise
     double spindleCelsiusPer1000Rpm = 12;  // bearings
     double spindleCelsiusPerWatt = 0.15;   // mesh and seal losses reaching the spindle
     double meshTimeConstant = 300;         // s

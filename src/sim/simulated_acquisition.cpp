@@ -11,10 +11,25 @@ namespace gt::sim {
 namespace {
 
 constexpr std::array<const char*, 19> callNames = {
-    "getDeviceCount",     "getDeviceList",    "getDeviceProperties", "setDefaultErrorHandler", "open",
-    "getLastError",       "setOption",        "adcSetDataFormat",    "adcSetScan",             "adcSetTrigEnhanced",
-    "adcSetAcq",          "adcSetRate",       "adcTransferSetBuffer", "adcTransferStart",      "adcArm",
-    "adcTransferGetStat", "adcTransferStop",  "adcRdN",              "close",
+    "getDeviceCount",
+    "getDeviceList",
+    "getDeviceProperties",
+    "setDefaultErrorHandler",
+    "open",
+    "getLastError",
+    "setOption",
+    "adcSetDataFormat",
+    "adcSetScan",
+    "adcSetTrigEnhanced",
+    "adcSetAcq",
+    "adcSetRate",
+    "adcTransferSetBuffer",
+    "adcTransferStart",
+    "adcArm",
+    "adcTransferGetStat",
+    "adcTransferStop",
+    "adcRdN",
+    "close",
 };
 
 constexpr std::int32_t singleFloatFormat = 2;
@@ -29,9 +44,9 @@ SimulatedAcquisition::SimulatedAcquisition(Host& host, AnalogInputs& inputs, Uni
     const SimulatedDevice unit{unitName, acquisitionDevice::unitType, 101427};
     const SimulatedDevice other{otherDeviceName, otherDeviceType, 52210};
     switch (place) {
-    case UnitPlace::first: devices_ = {unit}; break;
-    case UnitPlace::second: devices_ = {other, unit}; break;
-    case UnitPlace::absent: devices_ = {other}; break;
+        case UnitPlace::first: devices_ = {unit}; break;
+        case UnitPlace::second: devices_ = {other, unit}; break;
+        case UnitPlace::absent: devices_ = {other}; break;
     }
 }
 
@@ -141,8 +156,8 @@ std::int32_t SimulatedAcquisition::adcSetDataFormat(std::int32_t handle, std::in
 }
 
 std::int32_t SimulatedAcquisition::adcSetScan(std::int32_t handle, std::span<const std::int32_t> channels,
-                                              std::span<const std::int32_t> gains,
-                                              std::span<const std::uint32_t> flags, std::int32_t count) {
+                                              std::span<const std::int32_t> gains, std::span<const std::uint32_t> flags,
+                                              std::int32_t count) {
     if (const std::int32_t code = refusal("adcSetScan", handle)) return remember(code);
     if (transfer_ == Transfer::armed) return remember(acquisitionResult::transferRunning);
     const auto n = static_cast<std::size_t>(std::max<std::int32_t>(count, 0));

@@ -46,7 +46,7 @@ std::string SimulatedConnection::command(const std::string& command, const std::
         const std::string text = trimReply(reason.data);
         throw ControllerError(Failure::answer, controllerRefusedTitle,
                               "The controller refused \"" + command + "\"" +
-                              (reason.refused || text.empty() ? std::string() : ": " + text));
+                                  (reason.refused || text.empty() ? std::string() : ": " + text));
     }
     return trim ? trimReply(reply.data) : reply.data;
 }

@@ -4,8 +4,10 @@ namespace gt::sim {
 
 namespace {
 void fill(std::string& buffer, std::string text, std::size_t capacity) {
-    if (capacity == 0) text.clear();
-    else if (text.size() >= capacity) text.resize(capacity - 1);
+    if (capacity == 0)
+        text.clear();
+    else if (text.size() >= capacity)
+        text.resize(capacity - 1);
     buffer = std::move(text);
 }
 }  // namespace
@@ -29,15 +31,15 @@ std::int32_t SimulatedControllerLibrary::command(std::int32_t handle, std::strin
     }
     const auto response = controller_.execute(command, host_.now() * 86400.0);
     switch (response.kind) {
-    case ControllerResponse::Kind::noReply:
-        host_.elapse(timeoutSeconds);
-        reply.clear();
-        return controllerResult::timeout;
-    case ControllerResponse::Kind::linkDropped:
-        host_.elapse(commandSeconds);
-        reply.clear();
-        return controllerResult::linkLost;
-    case ControllerResponse::Kind::answered: break;
+        case ControllerResponse::Kind::noReply:
+            host_.elapse(timeoutSeconds);
+            reply.clear();
+            return controllerResult::timeout;
+        case ControllerResponse::Kind::linkDropped:
+            host_.elapse(commandSeconds);
+            reply.clear();
+            return controllerResult::linkLost;
+        case ControllerResponse::Kind::answered: break;
     }
     host_.elapse(commandSeconds);
     if (capacity > 0 && response.text.size() >= capacity) {
@@ -49,17 +51,20 @@ std::int32_t SimulatedControllerLibrary::command(std::int32_t handle, std::strin
     return response.text == "?" ? controllerResult::commandError : controllerResult::ok;
 }
 
-std::int32_t SimulatedControllerLibrary::error(std::int32_t, std::int32_t code, std::string& text, std::size_t capacity) {
+std::int32_t SimulatedControllerLibrary::error(std::int32_t, std::int32_t code, std::string& text,
+                                               std::size_t capacity) {
     std::string description;
     switch (code) {
-    case controllerResult::ok: description = "No error"; break;
-    case controllerResult::commandError: description = "Command error: " + controller_.refusalText(); break;
-    case controllerResult::replyTooLong: description = "Reply longer than the buffer: the rest is the additional response"; break;
-    case controllerResult::timeout: description = "Time-out: the controller did not answer"; break;
-    case controllerResult::notOpen: description = "No controller open with this handle"; break;
-    case controllerResult::noController: description = "No controller found with this number"; break;
-    case controllerResult::linkLost: description = "The controller stopped answering on the bus"; break;
-    default: description = "Unknown error code " + std::to_string(code); break;
+        case controllerResult::ok: description = "No error"; break;
+        case controllerResult::commandError: description = "Command error: " + controller_.refusalText(); break;
+        case controllerResult::replyTooLong:
+            description = "Reply longer than the buffer: the rest is the additional response";
+            break;
+        case controllerResult::timeout: description = "Time-out: the controller did not answer"; break;
+        case controllerResult::notOpen: description = "No controller open with this handle"; break;
+        case controllerResult::noController: description = "No controller found with this number"; break;
+        case controllerResult::linkLost: description = "The controller stopped answering on the bus"; break;
+        default: description = "Unknown error code " + std::to_string(code); break;
     }
     fill(text, description, capacity);
     return controllerResult::ok;

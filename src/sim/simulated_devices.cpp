@@ -6,7 +6,7 @@
 namespace gt::sim {
 
 SimulatedRigDevices::SimulatedRigDevices(Host& host, Options options)
-    : library(controller, host), acquisition(host, signals) {
+    : library(controller, host), acquisition(host, analogSignals) {
     if (options.ethernetController) {
         // This installation's amplifiers give no torque at about 2.46 V rather than at 0 V: the
         // program's zero-torque offsets come from the torque calibration on this link.

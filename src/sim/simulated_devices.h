@@ -35,7 +35,7 @@ public:
     ControllerInterpreter controller{rig};
     SimulatedControllerLibrary library;
     std::unique_ptr<ControllerConnection> connection;
-    RigSignals signals{rig};
+    RigSignals analogSignals{rig};  // not "signals": Qt takes that word for itself
     SimulatedAcquisition acquisition;
 };
 

@@ -32,11 +32,11 @@ std::string archiveFolderText(std::string_view testName, double archivedAt) {
 }
 
 std::filesystem::path archiveFolderPath(const std::filesystem::path& installDir, std::string_view folderText) {
-    if (folderText.size() >= archiveRoot.size() && equalIgnoringCase(folderText.substr(0, archiveRoot.size()), archiveRoot))
+    if (folderText.size() >= archiveRoot.size() &&
+        equalIgnoringCase(folderText.substr(0, archiveRoot.size()), archiveRoot))
         return appendFolders(installDir, folderText.substr(archiveRoot.size()));
     std::string path(folderText);
-    if constexpr (std::filesystem::path::preferred_separator == '/')
-        std::replace(path.begin(), path.end(), '\\', '/');
+    if constexpr (std::filesystem::path::preferred_separator == '/') std::replace(path.begin(), path.end(), '\\', '/');
     return std::filesystem::path(path);
 }
 

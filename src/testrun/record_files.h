@@ -14,14 +14,14 @@ std::string fullHeaderLine(bool client1Option);
 void writeFullHeader(const std::filesystem::path& path, bool client1Option);
 
 struct FullRecord {
-    double dateTime = 0;            // serial day number
-    double encoderDifference = 0;   // counts
-    double wear = 0;                // in.
-    double leftTorque = 0;          // in-lb
-    double leftCurrent = 0;         // A
-    double rightTorque = 0;         // in-lb
-    double rightCurrent = 0;        // A
-    double irTemperature = 0;       // °F
+    double dateTime = 0;                      // serial day number
+    double encoderDifference = 0;             // counts
+    double wear = 0;                          // in.
+    double leftTorque = 0;                    // in-lb
+    double leftCurrent = 0;                   // A
+    double rightTorque = 0;                   // in-lb
+    double rightCurrent = 0;                  // A
+    double irTemperature = 0;                 // °F
     std::optional<double> secondTemperature;  // °F; none without secondThermocouple
     std::optional<std::string> soundLevel;    // the analyzer's text; none without soundEnabled
     // Only with client1Option.
@@ -39,8 +39,8 @@ void appendFullRecord(const std::filesystem::path& path, const FullRecord& recor
 std::string runHeaderLine(bool secondThermocouple);
 
 struct RunRecord {
-    double dateTime = 0;  // serial day number
-    double wear = 0;      // in.
+    double dateTime = 0;                      // serial day number
+    double wear = 0;                          // in.
     std::optional<double> efficiencyPercent;  // none without efficiencyEnabled
     double irTemperature = 0;                 // °F
     std::optional<std::string> soundLevel;    // the analyzer's text; none without soundEnabled

@@ -87,8 +87,7 @@ std::vector<std::string> setupSummaryLines(const TestSetupTable& setup) {
     }};
     std::vector<std::string> lines;
     for (std::size_t row = 0; row < setup.size(); ++row)
-        for (std::size_t column = 0; column < 2; ++column)
-            lines.push_back(labels[row][column] + setup[row][column]);
+        for (std::size_t column = 0; column < 2; ++column) lines.push_back(labels[row][column] + setup[row][column]);
     return lines;
 }
 

@@ -5,15 +5,15 @@
 
 #include "core/form_events.h"
 #include "core/format_mask.h"
-#include "core/numeric_text.h"
-#include "ui/dialogs.h"
 #include "core/install_path.h"
+#include "core/numeric_text.h"
 #include "testrun/archive_files.h"
 #include "testrun/history_lists.h"
 #include "testrun/setup_files.h"
 #include "testrun/setup_units.h"
 #include "testrun/test_file_names.h"
 #include "testrun/validate_file_name.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 
@@ -43,7 +43,9 @@ void copyFieldsToSetup(Form& window, TestSetupTable& setup) {
     }
     setup[setupRow::centerDistanceAndSpeed] = {window("ocd").text, window("lgs").text};
     setup[setupRow::torqueAndDuration][0] = window("tor").text;
-    setup[setupRow::torqueAndDuration][1] = hoursSelected(window) ? window("tdh").text : hoursForMillionCycles(window("tdmc").text, setup[setupRow::centerDistanceAndSpeed][1]);
+    setup[setupRow::torqueAndDuration][1] =
+        hoursSelected(window) ? window("tdh").text
+                              : hoursForMillionCycles(window("tdmc").text, setup[setupRow::centerDistanceAndSpeed][1]);
 }
 
 // Every number the test needs, in the order of the window: the left gear's teeth and Dp give
@@ -56,9 +58,15 @@ Control* firstMissingNumber(Form& window, const TestSetupTable& setup) {
         const std::string& entry;
     };
     const std::vector<Required> required{
-        {window("nt", 0), setup[setupRow::teeth][0]}, {window("nt", 1), setup[setupRow::teeth][1]}, {window("dp", 0), setup[setupRow::dp][0]},
-        {window("dp", 1), setup[setupRow::dp][1]}, {window("pa", 0), setup[setupRow::pressureAngle][0]}, {window("pa", 1), setup[setupRow::pressureAngle][1]},
-        {window("ocd"), setup[setupRow::centerDistanceAndSpeed][0]},   {window("lgs"), setup[setupRow::centerDistanceAndSpeed][1]},   {window("tor"), setup[setupRow::torqueAndDuration][0]},
+        {window("nt", 0), setup[setupRow::teeth][0]},
+        {window("nt", 1), setup[setupRow::teeth][1]},
+        {window("dp", 0), setup[setupRow::dp][0]},
+        {window("dp", 1), setup[setupRow::dp][1]},
+        {window("pa", 0), setup[setupRow::pressureAngle][0]},
+        {window("pa", 1), setup[setupRow::pressureAngle][1]},
+        {window("ocd"), setup[setupRow::centerDistanceAndSpeed][0]},
+        {window("lgs"), setup[setupRow::centerDistanceAndSpeed][1]},
+        {window("tor"), setup[setupRow::torqueAndDuration][0]},
         {durationField(window), setup[setupRow::torqueAndDuration][1]},
     };
     for (const auto& [field, entry] : required)
@@ -91,7 +99,10 @@ void convertSiEntries(TestSetupTable& setup) {
 void addToHistoryLists(const TesterState& state, Form& window, const TestSetupTable& setup) {
     auto add = [&](const char* list, const std::string& entry) { addToHistoryList(installPath(state, list), entry); };
     add(historyList::oper, setup[setupRow::nameAndOperator][1]);
-    for (auto [list, row] : {std::pair{historyList::nt, setupRow::teeth}, {historyList::dp, setupRow::dp}, {historyList::pa, setupRow::pressureAngle}, {historyList::mat, setupRow::material}}) {
+    for (auto [list, row] : {std::pair{historyList::nt, setupRow::teeth},
+                             {historyList::dp, setupRow::dp},
+                             {historyList::pa, setupRow::pressureAngle},
+                             {historyList::mat, setupRow::material}}) {
         add(list, setup[row][0]);
         add(list, setup[row][1]);
     }

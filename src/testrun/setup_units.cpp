@@ -28,14 +28,15 @@ std::string moduleFieldText(const std::string& dpText) { return converted(dpText
 std::string moduleListText(const std::string& dpText) { return converted(dpText, moduleOrDp, "#0.000"); }
 
 std::string newtonMetreText(const std::string& inchPoundText) {
-    return converted(inchPoundText, [](double inchPounds) { return inchPounds * newtonMetresPerInchPound; }, "0.0##");
+    return converted(
+        inchPoundText, [](double inchPounds) { return inchPounds * newtonMetresPerInchPound; }, "0.0##");
 }
 
 std::string dpFromModule(const std::string& moduleText) { return converted(moduleText, moduleOrDp, "#0.000"); }
 
 std::string inchPoundsFromNewtonMetres(const std::string& newtonMetreText) {
-    return converted(newtonMetreText, [](double newtonMetres) { return newtonMetres / newtonMetresPerInchPound; },
-                     "0.0##");
+    return converted(
+        newtonMetreText, [](double newtonMetres) { return newtonMetres / newtonMetresPerInchPound; }, "0.0##");
 }
 
 }  // namespace gt

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/form_events.h"
+#include "core/install_path.h"
 #include "core/modal.h"
 #include "core/text_file.h"
-#include "core/install_path.h"
 #include "testrun/history_lists.h"
 #include "testrun/setup_files.h"
 #include "testrun/setup_start.h"
@@ -51,9 +51,10 @@ Control& addCombo(Form& form, const std::string& name, int index, Rect rect) {
 }
 
 void addGearRows(Form& form) {
-    auto& left = form.add(ControlKind::Label, "left_heading", "Left Gear", {leftGearColumn, 840, gearFieldWidth, labelHeight});
-    auto& right =
-        form.add(ControlKind::Label, "right_heading", "Right Gear", {rightGearColumn, 840, gearFieldWidth, labelHeight});
+    auto& left =
+        form.add(ControlKind::Label, "left_heading", "Left Gear", {leftGearColumn, 840, gearFieldWidth, labelHeight});
+    auto& right = form.add(ControlKind::Label, "right_heading", "Right Gear",
+                           {rightGearColumn, 840, gearFieldWidth, labelHeight});
     for (auto* heading : {&left, &right}) {
         heading->alignment = Alignment::Center;
         heading->font.bold = true;
@@ -74,16 +75,19 @@ void addTestRows(Form& form) {
         const char* caption;
         int top;
     };
-    for (auto [field, caption, top] : {Row{"ocd", "Operating Center Distance (in.):", 3600},
-                                       Row{"lgs", "Left Gear Speed (RPM):", 4080}, Row{"tor", "Torque (in-lb):", 4560}}) {
-        addLabel(form, std::string(field) + "_label", caption, {labelLeft, top + 30, testFieldColumn - labelLeft - 120, labelHeight});
+    for (auto [field, caption, top] :
+         {Row{"ocd", "Operating Center Distance (in.):", 3600}, Row{"lgs", "Left Gear Speed (RPM):", 4080},
+          Row{"tor", "Torque (in-lb):", 4560}}) {
+        addLabel(form, std::string(field) + "_label", caption,
+                 {labelLeft, top + 30, testFieldColumn - labelLeft - 120, labelHeight});
         addCombo(form, field, -1, {testFieldColumn, top, testFieldWidth, fieldHeight});
     }
 
     form.add(ControlKind::Frame, "duration_frame", "Test Duration:", {labelLeft, 5040, 4800, 975});
     // Positions inside the frame are the frame's own.
     auto& hours = form.add(ControlKind::OptionButton, "hours", "Hours", {240, 300, 1935, labelHeight});
-    auto& millions = form.add(ControlKind::OptionButton, "Million_Cycles", "Million Cycles", {240, 600, 1935, labelHeight});
+    auto& millions =
+        form.add(ControlKind::OptionButton, "Million_Cycles", "Million Cycles", {240, 600, 1935, labelHeight});
     hours.parent = millions.parent = "duration_frame";
     hours.checked = true;
 
@@ -173,7 +177,8 @@ void fillFromLastSetup(Tester& tester, Form& form) {
     }
     form("ocd").text = setup[setupRow::centerDistanceAndSpeed][0];
     form("lgs").text = setup[setupRow::centerDistanceAndSpeed][1];
-    form("tor").text = si ? newtonMetreText(setup[setupRow::torqueAndDuration][0]) : setup[setupRow::torqueAndDuration][0];
+    form("tor").text =
+        si ? newtonMetreText(setup[setupRow::torqueAndDuration][0]) : setup[setupRow::torqueAndDuration][0];
     form("tdh").text = setup[setupRow::torqueAndDuration][1];
 }
 

@@ -1,11 +1,11 @@
 #include "testrun/test_start.h"
 
-#include "ui/dialogs.h"
 #include "core/install_path.h"
-#include "ui/main_window_state.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
 #include "testrun/test_file_names.h"
+#include "ui/dialogs.h"
+#include "ui/main_window_state.h"
 
 namespace gt {
 
@@ -22,8 +22,7 @@ void startTest(Tester& tester) {
     auto& state = tester.state;
     if (state.calibration.centerDistanceZero == 0) {
         int style = style::ok;
-        showMessage(tester, "Can not start a test until the linear encoder zero has been determined.", "ERROR!",
-                    style);
+        showMessage(tester, "Can not start a test until the linear encoder zero has been determined.", "ERROR!", style);
         return;
     }
     state.test.abortRequested = false;

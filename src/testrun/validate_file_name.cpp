@@ -15,9 +15,8 @@ constexpr std::string_view illegalCharacters = " ,/\\.;:'[]|=+*?><\"";
 
 // Characters as the operator sees them: a UTF-8 sequence counts once.
 long characterCount(const std::string& text) {
-    return static_cast<long>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<long>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void refuse(Tester& tester, const std::string& message, int& limit, int code) {

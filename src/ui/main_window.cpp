@@ -18,9 +18,8 @@ struct ReadingRow {
 };
 
 constexpr ReadingRow readingRows[] = {
-    {0, "Speed (RPM):", 0, 1560, 840},      {1, "Torque (in-lb):", 1, 1560, 1200},
-    {2, "Wear (in):", 2, 1560, 1560},       {4, "Efficiency (%):", 3, 1440, 1920},
-    {5, "Temp (°F):", 4, 1560, 2280},       {6, "Sound (dB):", 5, 1440, 2640},
+    {0, "Speed (RPM):", 0, 1560, 840},     {1, "Torque (in-lb):", 1, 1560, 1200}, {2, "Wear (in):", 2, 1560, 1560},
+    {4, "Efficiency (%):", 3, 1440, 1920}, {5, "Temp (°F):", 4, 1560, 2280},      {6, "Sound (dB):", 5, 1440, 2640},
     {3, "2nd Temp (°F):", 7, 1560, 3360},
 };
 

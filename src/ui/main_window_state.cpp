@@ -43,9 +43,10 @@ void applySecondThermocoupleLabels(Tester& tester) {
     const bool secondThermocouple = tester.state.defaults.secondThermocouple;
     if (installation.efficiencyEnabled && installation.client2Option && secondThermocouple) {
         int style = style::ok;
-        showMessage(tester,
-                    "Efficiency and 2nd TC are both active.  Efficiency will be plotted and 2nd TC will not be plotted.",
-                    "NOTICE", style);
+        showMessage(
+            tester,
+            "Efficiency and 2nd TC are both active.  Efficiency will be plotted and 2nd TC will not be plotted.",
+            "NOTICE", style);
     }
 
     auto& form = mainWindow(tester);

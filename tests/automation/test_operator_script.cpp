@@ -4,8 +4,8 @@
 
 #include "automation/script_runner.h"
 #include "core/virtual_host.h"
-#include "ui/dialogs.h"
 #include "support/tester_fixture.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 namespace {

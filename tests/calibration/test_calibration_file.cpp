@@ -3,8 +3,8 @@
 #include "calibration/calibration_file.h"
 #include "calibration/seal_torque_setting.h"
 #include "core/errors.h"
-#include "ui/main_window.h"
 #include "shell/shell_fixture.h"
+#include "ui/main_window.h"
 
 namespace gt {
 namespace {
@@ -22,8 +22,9 @@ struct CalibrationFileTest : ::testing::Test, testing::ShellFixture {
 
 TEST_F(CalibrationFileTest, HandEditedFileReadsBackWithBlanksSignsAndCommas) {
     // A comma ends a field as a line end does: the four torque values may share one line.
-    mark("calib-m5.inp", "  81.5 , -199.4922,-83.47692, 206.647\r\n1.8\r\n32\r\n5.6\r\n.4523 in\r\n1.5E-05\r\n"
-                         "-.012\r\n2e-5\r\nzero\r\n");
+    mark("calib-m5.inp",
+         "  81.5 , -199.4922,-83.47692, 206.647\r\n1.8\r\n32\r\n5.6\r\n.4523 in\r\n1.5E-05\r\n"
+         "-.012\r\n2e-5\r\nzero\r\n");
     loadCalibration(tester);
     EXPECT_EQ(calibration().torqueSlope, (std::array<double, 2>{81.5, -83.47692}));
     EXPECT_EQ(calibration().torqueIntercept, (std::array<double, 2>{-199.4922, 206.647}));
@@ -41,8 +42,9 @@ TEST_F(CalibrationFileTest, SavingWritesEveryValueInItsShortestForm) {
     calibration().torqueIntercept[0] = -1.0 / 3.0;
     calibration().sealTorqueSlope[1] = 0.0000125;
     saveCalibration(tester);
-    EXPECT_EQ(installDir.read("calib-m5.inp"), "80.25\r\n-.333333333333333\r\n-83.47692\r\n206.647\r\n1.8\r\n32\r\n4.64\r\n"
-                                               ".452283464566929\r\n0\r\n0\r\n1.25E-05\r\n0\r\n");
+    EXPECT_EQ(installDir.read("calib-m5.inp"),
+              "80.25\r\n-.333333333333333\r\n-83.47692\r\n206.647\r\n1.8\r\n32\r\n4.64\r\n"
+              ".452283464566929\r\n0\r\n0\r\n1.25E-05\r\n0\r\n");
     auto saved = calibration();
     loadCalibration(tester);
     EXPECT_EQ(calibration().sealTorqueSlope, saved.sealTorqueSlope);
@@ -57,8 +59,9 @@ TEST_F(CalibrationFileTest, ShortFileKeepsFactoryValuesForWhatIsMissingAndSaysSo
     EXPECT_EQ(calibration().ampsPerVolt, 5);
     EXPECT_EQ(calibration().centerDistanceZero, 0.452283464566929);
     EXPECT_EQ(calibration().sealTorqueIntercept, (std::array<double, 2>{0, 0}));
-    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!", "calib-m5.inp holds only 7 of its 12 values.  Factory "
-                                                                 "values are used for the other 5."}}));
+    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!",
+                                                     "calib-m5.inp holds only 7 of its 12 values.  Factory "
+                                                     "values are used for the other 5."}}));
     // The operator may still want to see what the file held.
     EXPECT_EQ(installDir.read("calib-m5.inp"), shortFile);
 }
@@ -72,9 +75,10 @@ TEST_F(CalibrationFileTest, ValuesNoCalibrationCanHaveKeepTheirFactoryValues) {
     EXPECT_EQ(calibration().torqueIntercept, (std::array<double, 2>{-199.4922, 206.647}));
     EXPECT_EQ(calibration().centerDistanceZero, 0.452283464566929);
     EXPECT_EQ(calibration().sealTorqueIntercept, (std::array<double, 2>{0, 0}));
-    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!", "calib-m5.inp holds values no calibration can have "
-                                                                 "(values 1, 2, 4, 8, 12).  Factory values are used for "
-                                                                 "them."}}));
+    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!",
+                                                     "calib-m5.inp holds values no calibration can have "
+                                                     "(values 1, 2, 4, 8, 12).  Factory values are used for "
+                                                     "them."}}));
 }
 
 TEST_F(CalibrationFileTest, FileThatCannotBeWrittenIsReportedAndTheValuesStayInMemory) {

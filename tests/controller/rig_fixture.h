@@ -41,7 +41,8 @@ public:
     std::string errorText = "scripted failure";
 
     std::int32_t open(std::int32_t, std::intptr_t, std::int32_t& handle) override;
-    std::int32_t command(std::int32_t handle, std::string_view command, std::string& reply, std::size_t capacity) override;
+    std::int32_t command(std::int32_t handle, std::string_view command, std::string& reply,
+                         std::size_t capacity) override;
     std::int32_t error(std::int32_t handle, std::int32_t code, std::string& text, std::size_t capacity) override;
     std::int32_t additionalResponseLength(std::int32_t handle, std::int32_t& length) override;
     std::int32_t additionalResponse(std::int32_t handle, std::string& response, std::size_t capacity) override;

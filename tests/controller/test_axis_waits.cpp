@@ -40,7 +40,8 @@ TEST(WaitAxisStopped, GivesUpAfter30SecondsPollingAtAModestRateAlsoAcrossMidnigh
         ScriptedFixture fx(start);
         fx.library.answerFor = [](const std::string&) { return "128\r\n:"; };
         int ticks = 0;
-        Timer everySecond(fx.host, [&] { ++ticks; }, 1000);
+        Timer everySecond(
+            fx.host, [&] { ++ticks; }, 1000);
         everySecond.setEnabled(true);
         const double before = fx.host.clockSeconds();
         EXPECT_FALSE(waitAxisStopped(fx.tester, "Y"));

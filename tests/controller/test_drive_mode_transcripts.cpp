@@ -15,8 +15,8 @@ using testing::RigFixture;
 
 // Every mode, in the order a reader of the transcript expects them; lower case, since callers
 // pass them so and the operation upper-cases them.
-const std::vector<std::string> everyMode{"off",    "both", "x",      "y",      "seal_x", "seal_y",
-                                         "tm_x",   "tm_y", "torq_x", "torq_y", "xmo",    "ymo"};
+const std::vector<std::string> everyMode{"off",  "both", "x",      "y",      "seal_x", "seal_y",
+                                         "tm_x", "tm_y", "torq_x", "torq_y", "xmo",    "ymo"};
 
 struct Installation {
     const char* transcript;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
-#include "controller/controller_channel.h"
 #include "controller/rig_fixture.h"
-#include "support/message_answerer.h"
 #include "core/waits.h"
+#include "support/message_answerer.h"
 
 namespace gt {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "controller/controller_channel.h"
+#include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
 #include "controller/read_back.h"
 #include "controller/rig_fixture.h"
-#include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/waits.h"
 
@@ -136,8 +136,8 @@ std::vector<std::string> withoutPolls(std::vector<std::string> sent) {
 
 TEST(RotateBackAndPreset, TurnsBackOneRevolutionAndPresetsBothCounters) {
     const std::vector<std::string> pci{"JGX=500", "IPX=-4096", "DPX=-2147483648;", "DPY=-2147483648;"};
-    const std::vector<std::string> ethernet{"JGX=500", "HVX=500", "FIX", "IPX=-4096", "DPX=-2147483648;",
-                                            "DPY=-2147483648;"};
+    const std::vector<std::string> ethernet{"JGX=500",   "HVX=500",          "FIX",
+                                            "IPX=-4096", "DPX=-2147483648;", "DPY=-2147483648;"};
     for (Link link : {Link::pci, Link::ethernet}) {
         RigFixture fx(link);
         setDriveMode(fx.tester, "X");

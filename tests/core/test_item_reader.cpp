@@ -123,7 +123,9 @@ TEST(ReadLines, ReadsAFileByPath) {
 // files goes through readFileBytes, which drops it; a mark anywhere else is data.
 TEST(ReadFileBytes, DropsALeadingByteOrderMark) {
     testing::TempDir dir;
-    dir.write("ethernet.yes", "\xEF\xBB\xBF" "192.168.0.40\r\n");
+    dir.write("ethernet.yes",
+              "\xEF\xBB\xBF"
+              "192.168.0.40\r\n");
     EXPECT_EQ(ItemReader::fromFile(dir / "ethernet.yes").nextText(), "192.168.0.40");
     EXPECT_EQ(readLines(dir / "ethernet.yes"), std::vector<std::string>{"192.168.0.40"});
     dir.write("oper.inp", "\xEF\xBB\xBF");

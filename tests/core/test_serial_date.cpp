@@ -102,8 +102,8 @@ TEST(SerialDate, GeneralDateAndShortDateTimeTexts) {
 TEST(SerialDate, NowFollowsTheLocalClock) {
     auto localSerial = [](std::time_t t) {
         const std::tm local = *std::localtime(&t);
-        return serialFromDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                   local.tm_min, static_cast<double>(local.tm_sec)});
+        return serialFromDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                   static_cast<double>(local.tm_sec)});
     };
     const std::time_t before = std::time(nullptr);
     const double now = serialNow();

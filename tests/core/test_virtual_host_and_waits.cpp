@@ -23,8 +23,10 @@ TEST(VirtualHost, ClockReadsTimeOfDayAndSerialDate) {
 TEST(VirtualHost, TimersFireOnTheirIntervalOnlyWhileEnabled) {
     VirtualHost host(at(0));
     int fast = 0, slow = 0;
-    Timer five(host, [&] { ++fast; }, 5000);
-    Timer sixty(host, [&] { ++slow; }, 60000);
+    Timer five(
+        host, [&] { ++fast; }, 5000);
+    Timer sixty(
+        host, [&] { ++slow; }, 60000);
     five.setEnabled(true);
     sixty.setEnabled(true);
     host.runUntil([] { return false; }, 600);
@@ -46,10 +48,13 @@ TEST(VirtualHost, IdleLoopStopsWhenNothingCanHappen) {
 TEST(VirtualHost, HandlerThatWaitsSeesItsTimerAgainOnlyAfterAFullInterval) {
     VirtualHost host(at(0));
     std::vector<float> ticks;
-    Timer waiting(host, [&] {
-        ticks.push_back(host.timeOfDay());
-        if (ticks.size() == 1) waitSeconds(host, 2.5);
-    }, 1000);
+    Timer waiting(
+        host,
+        [&] {
+            ticks.push_back(host.timeOfDay());
+            if (ticks.size() == 1) waitSeconds(host, 2.5);
+        },
+        1000);
     waiting.setEnabled(true);
     host.runUntil([&] { return ticks.size() >= 4; }, 60);
     ASSERT_EQ(ticks.size(), 4u);
@@ -102,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Waits, TimedWaits,
 TEST(TimedWaits, KeepEventsFlowing) {
     VirtualHost host(at(100));
     int ticks = 0;
-    Timer timer(host, [&] { ++ticks; }, 500);
+    Timer timer(
+        host, [&] { ++ticks; }, 500);
     timer.setEnabled(true);
     waitSeconds(host, 2);
     EXPECT_EQ(ticks, 4);

@@ -93,19 +93,20 @@ TEST_P(WithoutTheUnit, TheOperatorIsToldAndTheProgramGoesOnWithoutIt) {
     EXPECT_NO_THROW(openAcquisition(fx.tester));
 
     const auto& instruments = fx.state().instruments;
-    EXPECT_EQ(*fx.messages, (std::vector<ShownMessage>{{"Gear Tester", "Cannot open PersonalDaq!"},
-                                                        {"Gear Tester", std::string("daqErrno& : ") + GetParam().code}}));
+    EXPECT_EQ(*fx.messages,
+              (std::vector<ShownMessage>{{"Gear Tester", "Cannot open PersonalDaq!"},
+                                         {"Gear Tester", std::string("daqErrno& : ") + GetParam().code}}));
     EXPECT_EQ(instruments.daqHandle, -1);
     EXPECT_EQ(instruments.daqErrorTrap, 0);
     for (const auto& call : fx.driver.calls())
         EXPECT_TRUE(call.call.rfind("adc", 0) != 0 && call.call != "setOption") << call.call << " after no open";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WithoutTheUnit,
-    ::testing::Values(MissingUnitCase{"NoDeviceOfItsType", sim::UnitPlace::absent, nullptr, "0"},
-                      MissingUnitCase{"TheUnitCannotBeOpened", sim::UnitPlace::first, "open", "2D"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WithoutTheUnit,
+                         ::testing::Values(MissingUnitCase{"NoDeviceOfItsType", sim::UnitPlace::absent, nullptr, "0"},
+                                           MissingUnitCase{"TheUnitCannotBeOpened", sim::UnitPlace::first, "open",
+                                                           "2D"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpeningTheUnit, ASetUpErrorIsReportedAndTheUnitClosed) {
     AcquisitionFixture fx;
@@ -113,8 +114,8 @@ TEST(OpeningTheUnit, ASetUpErrorIsReportedAndTheUnitClosed) {
 
     EXPECT_NO_THROW(openAcquisition(fx.tester));
 
-    EXPECT_EQ(*fx.messages, (std::vector<ShownMessage>{
-                                {"Error!", "ERROR in MULT1\nBASIC Error : 100\nPersonalDaq Error : 10"}}));
+    EXPECT_EQ(*fx.messages,
+              (std::vector<ShownMessage>{{"Error!", "ERROR in MULT1\nBASIC Error : 100\nPersonalDaq Error : 10"}}));
     EXPECT_EQ(fx.driver.calls().back().call, "close");
     EXPECT_FALSE(fx.unit.isOpen());
     EXPECT_EQ(fx.state().instruments.daqHandle, 1);

@@ -56,64 +56,68 @@ TEST_P(ConvertingAReading, GivesEngineeringUnits) {
     EXPECT_EQ(fx.state().instruments.rightSpeedAtReading, 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Installations, ConvertingAReading,
-    ::testing::Values(
-        // 2.97 V across the default 247 ohm sense resistor is 30 °C, 86 °F.
-        ConversionCase{"Factory", [](TesterState&) {},
-                       {43.791, 5.8, 39.69316, 3.48, 86, earlierSecond, earlierSpindle}},
-        ConversionCase{"SenseResistor250", [](TesterState& s) { s.installation.irSenseResistorOhms = 250; },
-                       {43.791, 5.8, 39.69316, 3.48, 84.11, earlierSecond, earlierSpindle}},
-        ConversionCase{"SealDragAtTheReadingSpeed",
-                       [](TesterState& s) {
-                           s.calibration.activeSealSlope = {0.0001, -0.0002};
-                           s.calibration.activeSealIntercept = {0.01, 0.02};
-                       },
-                       {38.925336, 5.8, 33.0150064, 3.48, 86, earlierSecond, earlierSpindle}},
-        ConversionCase{"AmpSplit",
-                       [](TesterState& s) {
-                           s.installation.ampSplit = true;
-                           s.installation.ampSplitA = {2.0, 3.0};
-                           s.installation.ampSplitB = {0.5, -0.25};
-                       },
-                       {43.791, 3.0, 39.69316, 2.0, 86, earlierSecond, earlierSpindle}},
-        // The torque monitor carries the current; the current inputs are not used.
-        ConversionCase{"Glentek",
-                       [](TesterState& s) {
-                           s.installation.glentekAmps = true;
-                           s.installation.glentekValue = 4;
-                           s.installation.ampSplit = true;
-                       },
-                       {13.92, 3.48, 9.28, 2.32, 86, earlierSecond, earlierSpindle}},
-        // raytek.yes 0 and 500: 100 °C per volt.
-        ConversionCase{"VoltageProbe0To500",
-                       [](TesterState& s) {
-                           s.installation.raytekProbe = true;
-                           s.installation.raytekLow = 0;
-                           s.installation.raytekScale = 100;
-                       },
-                       {43.791, 5.8, 39.69316, 3.48, 566.6, earlierSecond, earlierSpindle}},
-        ConversionCase{"ThermocoupleProbe", [](TesterState& s) { s.installation.raytekKType = true; },
-                       {43.791, 5.8, 39.69316, 3.48, 86, earlierSecond, earlierSpindle}},
-        ConversionCase{"ThermocoupleProbeOverVoltageProbe",
-                       [](TesterState& s) {
-                           s.installation.raytekKType = true;
-                           s.installation.raytekProbe = true;
-                           s.installation.raytekScale = 100;
-                       },
-                       {43.791, 5.8, 39.69316, 3.48, 86, earlierSecond, earlierSpindle}},
-        ConversionCase{"SecondThermocouple", [](TesterState& s) { s.defaults.secondThermocouple = true; },
-                       {43.791, 5.8, 39.69316, 3.48, 86, 86, earlierSpindle}},
-        // Entry 5 is scanned and averaged but stays in °C: no reader uses it.
-        ConversionCase{"AlarmThermocouple", [](TesterState& s) { s.installation.alarmOption = true; },
-                       {43.791, 5.8, 39.69316, 3.48, 86, 30, 104}},
-        ConversionCase{"AlarmAndSecondThermocouple",
-                       [](TesterState& s) {
-                           s.installation.alarmOption = true;
-                           s.defaults.secondThermocouple = true;
-                       },
-                       {43.791, 5.8, 39.69316, 3.48, 86, 86, 104}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Installations, ConvertingAReading,
+                         ::testing::Values(
+                             // 2.97 V across the default 247 ohm sense resistor is 30 °C, 86 °F.
+                             ConversionCase{"Factory",
+                                            [](TesterState&) {},
+                                            {43.791, 5.8, 39.69316, 3.48, 86, earlierSecond, earlierSpindle}},
+                             ConversionCase{"SenseResistor250",
+                                            [](TesterState& s) { s.installation.irSenseResistorOhms = 250; },
+                                            {43.791, 5.8, 39.69316, 3.48, 84.11, earlierSecond, earlierSpindle}},
+                             ConversionCase{"SealDragAtTheReadingSpeed",
+                                            [](TesterState& s) {
+                                                s.calibration.activeSealSlope = {0.0001, -0.0002};
+                                                s.calibration.activeSealIntercept = {0.01, 0.02};
+                                            },
+                                            {38.925336, 5.8, 33.0150064, 3.48, 86, earlierSecond, earlierSpindle}},
+                             ConversionCase{"AmpSplit",
+                                            [](TesterState& s) {
+                                                s.installation.ampSplit = true;
+                                                s.installation.ampSplitA = {2.0, 3.0};
+                                                s.installation.ampSplitB = {0.5, -0.25};
+                                            },
+                                            {43.791, 3.0, 39.69316, 2.0, 86, earlierSecond, earlierSpindle}},
+                             // The torque monitor carries the current; the current inputs are not used.
+                             ConversionCase{"Glentek",
+                                            [](TesterState& s) {
+                                                s.installation.glentekAmps = true;
+                                                s.installation.glentekValue = 4;
+                                                s.installation.ampSplit = true;
+                                            },
+                                            {13.92, 3.48, 9.28, 2.32, 86, earlierSecond, earlierSpindle}},
+                             // raytek.yes 0 and 500: 100 °C per volt.
+                             ConversionCase{"VoltageProbe0To500",
+                                            [](TesterState& s) {
+                                                s.installation.raytekProbe = true;
+                                                s.installation.raytekLow = 0;
+                                                s.installation.raytekScale = 100;
+                                            },
+                                            {43.791, 5.8, 39.69316, 3.48, 566.6, earlierSecond, earlierSpindle}},
+                             ConversionCase{"ThermocoupleProbe",
+                                            [](TesterState& s) { s.installation.raytekKType = true; },
+                                            {43.791, 5.8, 39.69316, 3.48, 86, earlierSecond, earlierSpindle}},
+                             ConversionCase{"ThermocoupleProbeOverVoltageProbe",
+                                            [](TesterState& s) {
+                                                s.installation.raytekKType = true;
+                                                s.installation.raytekProbe = true;
+                                                s.installation.raytekScale = 100;
+                                            },
+                                            {43.791, 5.8, 39.69316, 3.48, 86, earlierSecond, earlierSpindle}},
+                             ConversionCase{"SecondThermocouple",
+                                            [](TesterState& s) { s.defaults.secondThermocouple = true; },
+                                            {43.791, 5.8, 39.69316, 3.48, 86, 86, earlierSpindle}},
+                             // Entry 5 is scanned and averaged but stays in °C: no reader uses it.
+                             ConversionCase{"AlarmThermocouple",
+                                            [](TesterState& s) { s.installation.alarmOption = true; },
+                                            {43.791, 5.8, 39.69316, 3.48, 86, 30, 104}},
+                             ConversionCase{"AlarmAndSecondThermocouple",
+                                            [](TesterState& s) {
+                                                s.installation.alarmOption = true;
+                                                s.defaults.secondThermocouple = true;
+                                            },
+                                            {43.791, 5.8, 39.69316, 3.48, 86, 86, 104}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadingTheInstruments, RunsOneTransferOf64ScansAndStopsIt) {
     AcquisitionFixture fx;
@@ -228,8 +232,9 @@ TEST(ReadingTheInstruments, ASpeedNoMotorReachesIsAControllerFault) {
         readInstruments(fx.tester);
         FAIL() << "no failure raised";
     } catch (const ControllerError& error) {
-        EXPECT_STREQ(error.what(), "The controller reported a speed of 2197265625 RPM on the X axis, which no motor of "
-                                   "the rig can reach");
+        EXPECT_STREQ(error.what(),
+                     "The controller reported a speed of 2197265625 RPM on the X axis, which no motor of "
+                     "the rig can reach");
     }
     controller.reply = "-1E999";
     EXPECT_THROW(readInstruments(fx.tester), ControllerError);

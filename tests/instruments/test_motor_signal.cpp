@@ -82,10 +82,10 @@ TEST_P(MotorTorque, IsReadRelativeToTheBaselineAndLogged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Amplifiers, MotorTorque,
-    ::testing::Values(
-        TorqueCase{"RightMotor", "y", false, 0.5, 81.43162, " 2 ,  .5 , -83.47692 ,  206.647 ,  81.43162 "},
-        TorqueCase{"LeftMotor", "X", false, 1, -37.3034, " 3 ,  1 ,  81.0944 , -199.4922 , -37.3034 "},
-        TorqueCase{"LeftMotorGlentek", "X", true, 0.5, 11.6, " 3 ,  .5 ,  81.0944 , -199.4922 ,  11.6 "}),
+    ::testing::Values(TorqueCase{"RightMotor", "y", false, 0.5, 81.43162,
+                                 " 2 ,  .5 , -83.47692 ,  206.647 ,  81.43162 "},
+                      TorqueCase{"LeftMotor", "X", false, 1, -37.3034, " 3 ,  1 ,  81.0944 , -199.4922 , -37.3034 "},
+                      TorqueCase{"LeftMotorGlentek", "X", true, 0.5, 11.6, " 3 ,  .5 ,  81.0944 , -199.4922 ,  11.6 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadingAMotorSignal, WithoutHardwareGivesValuesInItsRangesAndTouchesNothing) {

@@ -18,7 +18,7 @@ namespace {
 // 1000 RPM with the right motor braking.
 struct RigReading : ::testing::Test, testing::TesterFixture {
     sim::SimulatedRigDevices rigDevices{host, {}};
-    sim::RigSignals& signals = rigDevices.signals;
+    sim::RigSignals& signals = rigDevices.analogSignals;
     sim::SimulatedAcquisition& unit = rigDevices.acquisition;
 
     void SetUp() override {

@@ -1,11 +1,11 @@
 // The program's Ethernet link against the gear-rig-sim program running as a process of its own.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "controller/controller_channel.h"
 #include "controller/read_back.h"

@@ -75,9 +75,8 @@ protected:
     sim::SimulatedRig rig;
     sim::ControllerInterpreter controller{rig};
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    sim::RigServer server{controller, [this] {
-                              return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                          }};
+    sim::RigServer server{
+        controller, [this] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }};
     TcpControllerConnection client;
 };
 
@@ -163,12 +162,11 @@ struct MisbehaviourCase {
 // command's answer, and the next command connects again.
 TEST(TcpControllerConnectionFailures, AMisbehavingControllerEndsTheCommandWithinItsBounds) {
     using Behaviour = testing::MisbehavingController::Behaviour;
-    for (auto c : {MisbehaviourCase{Behaviour::stall, "Controller link: no answer within 0.3 s", "No answer from"},
-                   MisbehaviourCase{Behaviour::trickle, "Controller link: no answer within 0.3 s",
-                                    "No complete answer from"},
-                   MisbehaviourCase{Behaviour::stream, "Controller link: reply too long", "The controller at"},
-                   MisbehaviourCase{Behaviour::closeLink, "Controller link: closed by the controller",
-                                    "The controller at"}}) {
+    for (auto c :
+         {MisbehaviourCase{Behaviour::stall, "Controller link: no answer within 0.3 s", "No answer from"},
+          MisbehaviourCase{Behaviour::trickle, "Controller link: no answer within 0.3 s", "No complete answer from"},
+          MisbehaviourCase{Behaviour::stream, "Controller link: reply too long", "The controller at"},
+          MisbehaviourCase{Behaviour::closeLink, "Controller link: closed by the controller", "The controller at"}}) {
         testing::MisbehavingController peer(c.behaviour);
         TcpControllerConnection client;
         client.setTimeouts(1.0, 0.3);

@@ -2,10 +2,10 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "qt/caption_fit.h"
 #include "qt/qt_units.h"
@@ -18,7 +18,9 @@ namespace {
 // hold whichever face stands in for the design font.
 int designedWidth(const QString& caption) { return QFontMetrics(qtFont(Font{})).horizontalAdvance(caption); }
 
-int twipsFor(const QWidget& window, double pixels) { return static_cast<int>(std::lround(pixels * 1440 / window.logicalDpiX())); }
+int twipsFor(const QWidget& window, double pixels) {
+    return static_cast<int>(std::lround(pixels * 1440 / window.logicalDpiX()));
+}
 
 struct Case {
     const char* what;
@@ -42,12 +44,13 @@ TEST_F(RendererTest, OneLineCaptionTooWideIsCondensedNotWrapped) {
     QWidget& window = *renderer.widgetFor(form);
     // An option box gives its caption the room right of the indicator.
     const QStyle& style = *window.style();
-    const int indicator = style.pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
-                          style.pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    const int indicator =
+        style.pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + style.pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
     for (const auto& test : cases) {
         const int extra = test.kind == ControlKind::Label ? 0 : indicator;
         const int width = twipsFor(window, designedWidth(caption) * test.widthOfCaption + extra);
-        form.add(test.kind, "c", static_cast<int>(form.controls().size()), caption.toStdString(), {0, 0, width, test.heightTwips});
+        form.add(test.kind, "c", static_cast<int>(form.controls().size()), caption.toStdString(),
+                 {0, 0, width, test.heightTwips});
     }
     renderer.sync();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -71,7 +74,8 @@ TEST_F(RendererTest, OneLineCaptionTooWideIsCondensedNotWrapped) {
 TEST_F(RendererTest, CaptionWithLineBreaksOrRoomForLinesWraps) {
     Form& form = load("dlg");
     Control& broken = form.add(ControlKind::Label, "broken", "Test will\r\nend at:", {0, 0, 720, 600});
-    Control& tall = form.add(ControlKind::Label, "tall", "The last test had not been stopped properly.", {0, 600, 1440, 1215});
+    Control& tall =
+        form.add(ControlKind::Label, "tall", "The last test had not been stopped properly.", {0, 600, 1440, 1215});
     renderer.sync();
     for (Control* control : {&broken, &tall}) {
         auto* label = widget<QLabel>(form, control->name);

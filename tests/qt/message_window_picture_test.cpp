@@ -4,8 +4,8 @@
 #include "core/form_events.h"
 #include "qt/screenshot.h"
 #include "renderer_fixture.h"
-#include "ui/dialogs.h"
 #include "support/temp_dir.h"
+#include "ui/dialogs.h"
 
 namespace gt::testing {
 namespace {
@@ -26,9 +26,15 @@ TEST_F(RendererTest, MessageWindowWithPrintSaveRedrawLooksAsDesigned) {
         Form* form = windows.find("message");
         if (!form || !form->visible) return host.post(whenShown);
         renderer.sync();
-        auto button = [&](const char* name) { return qobject_cast<QPushButton*>(renderer.widgetFor(*form, (*form)(name))); };
-        seen = {button("yes")->text(),     button("no")->text(),     button("cancel")->text(),
-                button("yes")->geometry(), button("no")->geometry(), button("cancel")->geometry(),
+        auto button = [&](const char* name) {
+            return qobject_cast<QPushButton*>(renderer.widgetFor(*form, (*form)(name)));
+        };
+        seen = {button("yes")->text(),
+                button("no")->text(),
+                button("cancel")->text(),
+                button("yes")->geometry(),
+                button("no")->geometry(),
+                button("cancel")->geometry(),
                 saveScreenshot(renderer, *form, path)};
         clickControl(host, *form, (*form)("cancel"));
     };

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <gtest/gtest.h>
 
 #include "qt/qt_host.h"
 
@@ -33,7 +33,8 @@ TEST(QtHostTest, SpeedFactorQuickensClockElapseAndTimers) {
     EXPECT_LT(wall.elapsed(), 10000);
 
     int ticks = 0;
-    Timer timer(host, [&] { ++ticks; }, 5000);
+    Timer timer(
+        host, [&] { ++ticks; }, 5000);
     timer.setEnabled(true);
     wall.restart();
     while (ticks < 2 && wall.elapsed() < 20000) host.processEvents();
@@ -53,7 +54,8 @@ TEST(QtHostTest, TimerMayDestroyItselfInItsTick) {
     QtHost host(1000.0);
     int ticks = 0;
     std::unique_ptr<Timer> timer;
-    timer = std::make_unique<Timer>(host, [&] { ++ticks, timer.reset(); }, 1000);
+    timer = std::make_unique<Timer>(
+        host, [&] { ++ticks, timer.reset(); }, 1000);
     timer->setEnabled(true);
     QElapsedTimer wall;
     wall.start();

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include "core/windows.h"
 #include "qt/form_renderer.h"

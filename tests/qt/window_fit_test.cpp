@@ -1,20 +1,18 @@
-// Before any Qt header: the simulated rig has a member named as one of Qt's keywords.
-#include "support/simulated_rig.h"
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "core/form_events.h"
 #include "qt/caption_fit.h"
 #include "qt/form_renderer.h"
 #include "shell/window_looks.h"
+#include "support/simulated_rig.h"
 #include "support/tester_fixture.h"
 
 namespace gt::testing {
@@ -48,7 +46,8 @@ std::string misfitOf(const QWidget& widget, ControlKind kind) {
             return "wraps to " + std::to_string(label->heightForWidth(label->width())) + " px high, has " +
                    std::to_string(label->height());
         if (!label->wordWrap() && label->sizeHint().width() > label->width())
-            return "is " + std::to_string(label->sizeHint().width()) + " px wide, has " + std::to_string(label->width());
+            return "is " + std::to_string(label->sizeHint().width()) + " px wide, has " +
+                   std::to_string(label->width());
     }
     return {};
 }
@@ -57,8 +56,8 @@ class WindowFitTest : public ::testing::TestWithParam<std::tuple<Installation, i
 protected:
     WindowFitTest() {
         if (std::get<0>(GetParam()) == Installation::demonstration)
-            for (const auto& marker :
-                 std::filesystem::directory_iterator(std::filesystem::path(GT_TEST_DATA_DIR) / "../scripts/demo-install"))
+            for (const auto& marker : std::filesystem::directory_iterator(std::filesystem::path(GT_TEST_DATA_DIR) /
+                                                                          "../scripts/demo-install"))
                 std::filesystem::copy_file(marker.path(), installDir / marker.path().filename().string());
     }
 
@@ -88,8 +87,8 @@ protected:
             if (!widget || !widget->isVisibleTo(window)) continue;
             if (const std::string misfit = misfitOf(*widget, control->kind); !misfit.empty())
                 misfits.insert(form.name + "." + control->fullName() + " \"" + sentence(control->caption) + "\" " +
-                                  misfit + " in " + widget->font().family().toStdString() + " " +
-                                  std::to_string(widget->font().pointSizeF()) + " pt");
+                               misfit + " in " + widget->font().family().toStdString() + " " +
+                               std::to_string(widget->font().pointSizeF()) + " pt");
         }
     }
 
@@ -131,7 +130,8 @@ TEST_P(WindowFitTest, EveryCaptionShowsWhole) {
 std::string lookName(const ::testing::TestParamInfo<std::tuple<Installation, int>>& info) {
     const auto [installation, index] = info.param;
     const WindowLook look = windowLooks()[static_cast<std::size_t>(index)];
-    std::string name = (installation == Installation::plain ? "plain_" : "demonstration_") + look.window + "_" + look.look;
+    std::string name =
+        (installation == Installation::plain ? "plain_" : "demonstration_") + look.window + "_" + look.look;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ui/main_window.h"
-#include "shell/shell_fixture.h"
 #include "settings/default_settings_file.h"
+#include "shell/shell_fixture.h"
+#include "ui/main_window.h"
 
 namespace gt {
 namespace {
@@ -58,8 +58,9 @@ TEST_F(DefaultSettingsFileTest, ShortFileKeepsFactoryValuesForWhatIsMissingAndSa
     EXPECT_EQ(settings().recordIntervalMinutes, 1);
     EXPECT_EQ(settings().wearFailureLimit, 0.125);
     EXPECT_EQ(settings().micSerialNumber, 158313);
-    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!", "dflt-m5.inp holds only 3 of its 8 settings.  Factory "
-                                                                 "values are used for the other 5."}}));
+    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!",
+                                                     "dflt-m5.inp holds only 3 of its 8 settings.  Factory "
+                                                     "values are used for the other 5."}}));
     EXPECT_EQ(mainWindow(tester)("lrl", 2).caption, "Wear (mm.):");
 }
 

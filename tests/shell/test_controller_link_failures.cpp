@@ -121,8 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Controller link: closed by the controller", notReachable + "The controller at"}},
                  5},
         // Axes that never come to rest hold each stop wait to its bound, then say so once.
-        LinkCase{"WithAxesThatNeverStop", axesAt("100"), {{"Axis still moving", stillMoving}},
-                 {{"Axis still moving", stillMoving}}, 65}),
+        LinkCase{"WithAxesThatNeverStop",
+                 axesAt("100"),
+                 {{"Axis still moving", stillMoving}},
+                 {{"Axis still moving", stillMoving}},
+                 65}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/form_events.h"
+#include "shell/shell_fixture.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
-#include "shell/shell_fixture.h"
 
 namespace gt {
 namespace {
@@ -52,11 +52,11 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
         int left;
         int top;
     };
-    for (auto [name, index, left, top] : {Place{"tei", -1, 1680, 120}, Place{"tsa", -1, 7320, 120},
-                                          Place{"lr", 3, 1440, 1920}, Place{"lr", 7, 1560, 3360},
-                                          Place{"spdl", 2, 3000, 1560}, Place{"spd", 2, 3960, 1560},
-                                          Place{"action_stat", -1, 5040, 1200}, Place{"Abort", -1, 5040, 2640},
-                                          Place{"pic2", -1, 1320, 3960}, Place{"Label15", -1, 4080, 7560}}) {
+    for (auto [name, index, left, top] :
+         {Place{"tei", -1, 1680, 120}, Place{"tsa", -1, 7320, 120}, Place{"lr", 3, 1440, 1920},
+          Place{"lr", 7, 1560, 3360}, Place{"spdl", 2, 3000, 1560}, Place{"spd", 2, 3960, 1560},
+          Place{"action_stat", -1, 5040, 1200}, Place{"Abort", -1, 5040, 2640}, Place{"pic2", -1, 1320, 3960},
+          Place{"Label15", -1, 4080, 7560}}) {
         const auto& rect = (*form)(name, index).rect;
         EXPECT_EQ(rect.left, left) << name << index;
         EXPECT_EQ(rect.top, top) << name << index;
@@ -79,7 +79,8 @@ TEST_F(MainWindowTest, MenuStatesEnableExactlyTheirMenus) {
         bool general, stop, graphs;
     };
     for (auto [name, general, stop, graphs] :
-         {State{"busy", false, false, false}, State{"test running", false, true, true}, State{"idle", true, false, true}}) {
+         {State{"busy", false, false, false}, State{"test running", false, true, true},
+          State{"idle", true, false, true}}) {
         setMenusEnabled(tester, general, stop, graphs);
         for (const char* menu : {"mnus", "mnue", "mnuc", "mnud", "mnusetup", "mnuscd"})
             EXPECT_EQ(form(menu).enabled, general) << name << " " << menu;
@@ -153,8 +154,9 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetSaySoInsteadOfDoingNothing) {
     EXPECT_EQ(messages->front(),
               (ShownMessage{"NOTICE", "Gears Setup > Basklash is not available yet in this version of the program."}));
     EXPECT_NE(std::find(messages->begin(), messages->end(),
-                        ShownMessage{"NOTICE", "Saved Graphs > One parameter/Multiple Tests > Efficiency is not "
-                                               "available yet in this version of the program."}),
+                        ShownMessage{"NOTICE",
+                                     "Saved Graphs > One parameter/Multiple Tests > Efficiency is not "
+                                     "available yet in this version of the program."}),
               messages->end());
     EXPECT_FALSE(tester.state.programEnded);
 }

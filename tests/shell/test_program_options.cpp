@@ -47,16 +47,16 @@ TEST(ProgramOptionsTest, WhatCannotBeUnderstoodIsNamedInTheError) {
         std::initializer_list<std::string> args;
         const char* error;
     };
-    for (const auto& c : {Case{{"--rig", "bench"}, "--rig must be sim or hardware, not \"bench\""},
-                          Case{{"--verbose"}, "unknown option \"--verbose\""},
-                          Case{{"stray"}, "unknown option \"stray\""},
-                          Case{{"--install-dir"}, "the option --install-dir needs a value"},
-                          Case{{"--speed", "0"}, "--speed must be a number greater than 0, not \"0\""},
-                          Case{{"--speed", "fast"}, "--speed must be a number greater than 0, not \"fast\""},
-                          Case{{"--start", "2026-13-05T08:00"},
-                               "--start must be a date and time such as 2026-01-05T08:00, not \"2026-13-05T08:00\""},
-                          Case{{"--start", "2026-01-05T8:00"},
-                               "--start must be a date and time such as 2026-01-05T08:00, not \"2026-01-05T8:00\""}}) {
+    for (const auto& c :
+         {Case{{"--rig", "bench"}, "--rig must be sim or hardware, not \"bench\""},
+          Case{{"--verbose"}, "unknown option \"--verbose\""}, Case{{"stray"}, "unknown option \"stray\""},
+          Case{{"--install-dir"}, "the option --install-dir needs a value"},
+          Case{{"--speed", "0"}, "--speed must be a number greater than 0, not \"0\""},
+          Case{{"--speed", "fast"}, "--speed must be a number greater than 0, not \"fast\""},
+          Case{{"--start", "2026-13-05T08:00"},
+               "--start must be a date and time such as 2026-01-05T08:00, not \"2026-13-05T08:00\""},
+          Case{{"--start", "2026-01-05T8:00"},
+               "--start must be a date and time such as 2026-01-05T08:00, not \"2026-01-05T8:00\""}}) {
         EXPECT_EQ(parse(c.args).error, c.error);
     }
 }

@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "shell/shell_fixture.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
-#include "shell/shell_fixture.h"
 
 namespace gt {
 namespace {
@@ -71,7 +71,8 @@ TEST_F(StartupTest, EmptyFolderGivesTheStandardInstallation) {
     EXPECT_EQ(form("lrl", 2).caption, "Wear (in):");
     // Idle as designed: Stop is the one menu disabled.
     EXPECT_FALSE(form("mnustp").enabled);
-    for (const char* menu : {"mnusetup", "mnus", "mnug", "mnuc", "mnud", "mnue"}) EXPECT_TRUE(form(menu).enabled) << menu;
+    for (const char* menu : {"mnusetup", "mnus", "mnug", "mnuc", "mnud", "mnue"})
+        EXPECT_TRUE(form(menu).enabled) << menu;
 
     EXPECT_TRUE(installDir.exists("calib-m5.inp"));
     EXPECT_TRUE(installDir.exists("dflt-m5.inp"));
@@ -83,9 +84,12 @@ TEST_F(StartupTest, FilesWrittenInAnEmptyFolderHoldTheFactoryValues) {
         bool vs1sd;
         const char* calibration;
     };
-    for (auto [vs1sd, calibration] :
-         {Case{false, "81.0944\r\n-199.4922\r\n-83.47692\r\n206.647\r\n1.8\r\n32\r\n4.64\r\n.452283464566929\r\n0\r\n0\r\n0\r\n0\r\n"},
-          Case{true, "81.0944\r\n-199.4922\r\n-83.47692\r\n206.647\r\n1.8\r\n32\r\n5.6\r\n.452283464566929\r\n0\r\n0\r\n0\r\n0\r\n"}}) {
+    for (auto [vs1sd, calibration] : {Case{false,
+                                           "81.0944\r\n-199.4922\r\n-83.47692\r\n206.647\r\n1.8\r\n32\r\n4.64\r\n."
+                                           "452283464566929\r\n0\r\n0\r\n0\r\n0\r\n"},
+                                      Case{true,
+                                           "81.0944\r\n-199.4922\r\n-83.47692\r\n206.647\r\n1.8\r\n32\r\n5.6\r\n."
+                                           "452283464566929\r\n0\r\n0\r\n0\r\n0\r\n"}}) {
         ShellFixture fresh;
         if (vs1sd) fresh.mark("vs1sd.yes");
         fresh.start();
@@ -148,48 +152,58 @@ TEST_F(StartupTest, MarkerNumbersAreReadByTheLeadingNumberRule) {
         std::function<void(const InstallationOptions&)> check;
     };
     const Case cases[] = {
-        {"glentek.yes", "2.5\r\n", [](auto& in) {
+        {"glentek.yes", "2.5\r\n",
+         [](auto& in) {
              EXPECT_TRUE(in.glentekAmps);
              EXPECT_EQ(in.glentekValue, 2.5);
              EXPECT_EQ(in.backlashProbeTorque, 15);
          }},
         // Present but empty: the option holds, the missing divisor reads 0.
-        {"glentek.yes", "", [](auto& in) {
+        {"glentek.yes", "",
+         [](auto& in) {
              EXPECT_TRUE(in.glentekAmps);
              EXPECT_EQ(in.glentekValue, 0);
              EXPECT_EQ(in.backlashProbeTorque, 15);
          }},
-        {"amp_split.yes", "1.1, .2\r\n1.3,-.4\r\n", [](auto& in) {
+        {"amp_split.yes", "1.1, .2\r\n1.3,-.4\r\n",
+         [](auto& in) {
              EXPECT_TRUE(in.ampSplit);
              EXPECT_EQ(in.ampSplitA, (std::array<double, 2>{1.1, 1.3}));
              EXPECT_EQ(in.ampSplitB, (std::array<double, 2>{0.2, -0.4}));
          }},
-        {"amp_split.yes", "1.1,0.2\r\n", [](auto& in) {
+        {"amp_split.yes", "1.1,0.2\r\n",
+         [](auto& in) {
              EXPECT_EQ(in.ampSplitA, (std::array<double, 2>{1.1, 0}));
              EXPECT_EQ(in.ampSplitB, (std::array<double, 2>{0.2, 0}));
          }},
-        {"alarm.yes", "150 F\r\n", [](auto& in) {
+        {"alarm.yes", "150 F\r\n",
+         [](auto& in) {
              EXPECT_TRUE(in.alarmOption);
              EXPECT_EQ(in.alarmValue, 150);
          }},
-        {"alarm.yes", "hot\r\n", [](auto& in) {
+        {"alarm.yes", "hot\r\n",
+         [](auto& in) {
              EXPECT_TRUE(in.alarmOption);
              EXPECT_EQ(in.alarmValue, 0);
          }},
-        {"raytek.yes", "0,500\r\n", [](auto& in) {
+        {"raytek.yes", "0,500\r\n",
+         [](auto& in) {
              EXPECT_TRUE(in.raytekProbe);
              EXPECT_EQ(in.raytekLow, 0);
              EXPECT_EQ(in.raytekScale, 100);
          }},
-        {"raytek.yes", "32abc\r\n212\r\n", [](auto& in) {
+        {"raytek.yes", "32abc\r\n212\r\n",
+         [](auto& in) {
              EXPECT_EQ(in.raytekLow, 32);
              EXPECT_EQ(in.raytekScale, 36);
          }},
-        {"backlash.dat", "45, 2.5\r\n", [](auto& in) {
+        {"backlash.dat", "45, 2.5\r\n",
+         [](auto& in) {
              EXPECT_EQ(in.backlashDat1, 45);
              EXPECT_EQ(in.backlashDat2, 2.5);
          }},
-        {"zdq.hi", "220\r\n60000\r\n8192\r\n", [](auto& in) {
+        {"zdq.hi", "220\r\n60000\r\n8192\r\n",
+         [](auto& in) {
              EXPECT_EQ(in.irSenseResistorOhms, 220);
              EXPECT_EQ(in.rawDumpMinSeconds, 60000);
              EXPECT_EQ(in.countsPerRevolution, 8192);
@@ -216,10 +230,12 @@ TEST_F(StartupTest, ShortConstantFilesKeepTheStandardValuesForWhatTheyLackAndSay
     EXPECT_EQ(installation().backlashDat2, 1);
     ASSERT_EQ(messages->size(), 2u);
     EXPECT_EQ((*messages)[0],
-              (ShownMessage{"WARNING!", "The installation file backlash.dat holds only 1 of its 2 numbers.  The standard "
-                                        "values (30, 1) are used for what is missing."}));
-    EXPECT_EQ((*messages)[1].text, "The installation file zdq.hi holds only 1 of its 3 numbers.  The standard values "
-                                   "(247, 90000, 4096) are used for what is missing.");
+              (ShownMessage{"WARNING!",
+                            "The installation file backlash.dat holds only 1 of its 2 numbers.  The standard "
+                            "values (30, 1) are used for what is missing."}));
+    EXPECT_EQ((*messages)[1].text,
+              "The installation file zdq.hi holds only 1 of its 3 numbers.  The standard values "
+              "(247, 90000, 4096) are used for what is missing.");
 }
 
 // Blank lines, text and 0 all read as 0: 0 counts per revolution once divided the first reading.
@@ -259,10 +275,11 @@ TEST_F(StartupTest, BacklashDatValuesThatCannotBeRightKeepTheStandardValues) {
     start();
     EXPECT_EQ(installation().backlashDat1, 30);
     EXPECT_EQ(installation().backlashDat2, 1);
-    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!", "The installation file backlash.dat has unusable values "
-                                                                 "as numbers 1 and 2 (each must be a number above 0).  "
-                                                                 "The standard values (30, 1) are used for what is "
-                                                                 "missing or unusable."}}));
+    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!",
+                                                     "The installation file backlash.dat has unusable values "
+                                                     "as numbers 1 and 2 (each must be a number above 0).  "
+                                                     "The standard values (30, 1) are used for what is "
+                                                     "missing or unusable."}}));
 }
 
 TEST_F(StartupTest, AltColorChangesOnlyTheColoursItLists) {
@@ -365,8 +382,9 @@ TEST_F(StartupTest, SecondThermocoupleTakesTheFreeScaleOrGivesWayToEfficiency) {
         EXPECT_TRUE(form("lrl", 3).visible);
         EXPECT_EQ(form("Label11").caption, "Efficiency");
         EXPECT_EQ(*fresh.messages,
-                  (std::vector<ShownMessage>{{"NOTICE", "Efficiency and 2nd TC are both active.  Efficiency will be "
-                                                        "plotted and 2nd TC will not be plotted."}}));
+                  (std::vector<ShownMessage>{{"NOTICE",
+                                              "Efficiency and 2nd TC are both active.  Efficiency will be "
+                                              "plotted and 2nd TC will not be plotted."}}));
     }
 }
 
@@ -395,10 +413,12 @@ TEST_F(StartupTest, InterruptedTestIsAnnouncedAndNamedFromItsSetUp) {
     mark("m1.run", " 46027.5 , 1\r\n");
     mark("m1.stp", "\"spur-17\",\"J. Doe\"\r\n20,20\r\n");
     start();
-    EXPECT_EQ(*messages, (std::vector<ShownMessage>{
-                             {"WARNING!", "The last test had not been stopped properly.  The files are being renamed.  If "
-                                          "the test was not complete, you will need to assign a new filename and start a "
-                                          "new test."}}));
+    EXPECT_EQ(
+        *messages,
+        (std::vector<ShownMessage>{{"WARNING!",
+                                    "The last test had not been stopped properly.  The files are being renamed.  If "
+                                    "the test was not complete, you will need to assign a new filename and start a "
+                                    "new test."}}));
     EXPECT_EQ(tester.state.testSetup[0][0], "spur-17");
 
     ShellFixture withoutSetup;

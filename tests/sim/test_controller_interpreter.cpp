@@ -21,19 +21,41 @@ struct Controller {
 
 TEST(ControllerInterpreter, AnswersInTheControllersReplyFormat) {
     Controller c;
-    for (auto [command, answer] : std::vector<Exchange>{
-             {"KPX=.375", ":"},           {"KPX=?", "0.3750\r\n:"},        {"KP 6,7", ":"},
-             {"KP ?,?", "6.0000, 7.0000\r\n:"}, {"AC25000", ":"},       {"ACX=?", "25000\r\n:"},
-             {"OFY=-3.2", ":"},           {"OFY=?", "-3.2000\r\n:"},       {"JGX=-6826", ":"},
-             {"JGX=?", "-6826\r\n:"},     {"TPX", "0\r\n:"},               {"TP", "0, 0\r\n:"},
-             {"TSX", "44\r\n:"},          {"SHX", ":"},                    {"TSX", "12\r\n:"},
-             {"MG \"hello\"", "hello\r\n:"}, {"VF 10.0", ":"},           {"MG 2.6", "3\r\n:"},
-             {"DPX=-2147483648;", ":"},   {"TPX", "-2147483648\r\n:"},     {"DPX=0;DPY=0;", ":"},
-             {"SB3", ":"},                {"CE2,2", ":"},                  {"TC1", "0 \r\n:"},
-             {"XQ", "?"},                 {"TC1", "1 Unrecognized command\r\n:"}, {"TC", "1\r\n:"},
-             {"KPX=2000", "?"},           {"TC1", "6 Number out of range\r\n:"}, {"BGY", "?"},
-             {"TC1", "20 Begin not valid with motor off\r\n:"}, {"kpx=1", "?"}, {"SB17", "?"},
-             {"RC 1", "?"},               {"TC1", "23 Record arrays and data not set up\r\n:"}})
+    for (auto [command, answer] : std::vector<Exchange>{{"KPX=.375", ":"},
+                                                        {"KPX=?", "0.3750\r\n:"},
+                                                        {"KP 6,7", ":"},
+                                                        {"KP ?,?", "6.0000, 7.0000\r\n:"},
+                                                        {"AC25000", ":"},
+                                                        {"ACX=?", "25000\r\n:"},
+                                                        {"OFY=-3.2", ":"},
+                                                        {"OFY=?", "-3.2000\r\n:"},
+                                                        {"JGX=-6826", ":"},
+                                                        {"JGX=?", "-6826\r\n:"},
+                                                        {"TPX", "0\r\n:"},
+                                                        {"TP", "0, 0\r\n:"},
+                                                        {"TSX", "44\r\n:"},
+                                                        {"SHX", ":"},
+                                                        {"TSX", "12\r\n:"},
+                                                        {"MG \"hello\"", "hello\r\n:"},
+                                                        {"VF 10.0", ":"},
+                                                        {"MG 2.6", "3\r\n:"},
+                                                        {"DPX=-2147483648;", ":"},
+                                                        {"TPX", "-2147483648\r\n:"},
+                                                        {"DPX=0;DPY=0;", ":"},
+                                                        {"SB3", ":"},
+                                                        {"CE2,2", ":"},
+                                                        {"TC1", "0 \r\n:"},
+                                                        {"XQ", "?"},
+                                                        {"TC1", "1 Unrecognized command\r\n:"},
+                                                        {"TC", "1\r\n:"},
+                                                        {"KPX=2000", "?"},
+                                                        {"TC1", "6 Number out of range\r\n:"},
+                                                        {"BGY", "?"},
+                                                        {"TC1", "20 Begin not valid with motor off\r\n:"},
+                                                        {"kpx=1", "?"},
+                                                        {"SB17", "?"},
+                                                        {"RC 1", "?"},
+                                                        {"TC1", "23 Record arrays and data not set up\r\n:"}})
         EXPECT_EQ(c(command), answer) << command;
     EXPECT_TRUE(c.rig.output(3));
     EXPECT_EQ(c.rig.axis(axisX).encoderConfig, 2);
@@ -86,7 +108,7 @@ TEST(ControllerInterpreter, RecordsPositionsIntoItsArrays) {
     ASSERT_EQ(xm, xa);  // equal teeth: Y follows X count for count
     std::vector<long> values;
     std::size_t start = 0;
-    for (auto comma = xm.find(','); ; comma = xm.find(',', start)) {
+    for (auto comma = xm.find(',');; comma = xm.find(',', start)) {
         values.push_back(std::stol(xm.substr(start, comma - start)));
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -108,17 +130,45 @@ TEST(ControllerInterpreter, HostileLinesAreRefusedAndNeverEndTheController) {
     };
     const Case cases[] = {
         {"an unknown operand chosen while recording",
-         {{"DM A[99]", ":"}, {"RA A[]", ":"}, {"RD _TPX", ":"}, {"RC 4", ":"}, {"RD _X", "?"},
-          {"TC1", "7 Invalid argument\r\n:"}, {"TP", "0, 0\r\n:"}, {"RC?", "1\r\n:"}}},
+         {{"DM A[99]", ":"},
+          {"RA A[]", ":"},
+          {"RD _TPX", ":"},
+          {"RC 4", ":"},
+          {"RD _X", "?"},
+          {"TC1", "7 Invalid argument\r\n:"},
+          {"TP", "0, 0\r\n:"},
+          {"RC?", "1\r\n:"}}},
         {"more arrays chosen than operands while recording",
-         {{"DM A[9],B[9]", ":"}, {"RA A[]", ":"}, {"RD _TPX", ":"}, {"RC 4", ":"}, {"RA A[],B[]", ":"},
-          {"TP", "0, 0\r\n:"}, {"RC 4", "?"}, {"TC1", "23 Record arrays and data not set up\r\n:"}}},
-        {"the recorded array deallocated", {{"DM A[9]", ":"}, {"RA A[]", ":"}, {"RD TIME", ":"}, {"RC 1", ":"},
-                                            {"DA A[]", ":"}, {"TP", "0, 0\r\n:"}, {"RC?", "0\r\n:"}}},
+         {{"DM A[9],B[9]", ":"},
+          {"RA A[]", ":"},
+          {"RD _TPX", ":"},
+          {"RC 4", ":"},
+          {"RA A[],B[]", ":"},
+          {"TP", "0, 0\r\n:"},
+          {"RC 4", "?"},
+          {"TC1", "23 Record arrays and data not set up\r\n:"}}},
+        {"the recorded array deallocated",
+         {{"DM A[9]", ":"},
+          {"RA A[]", ":"},
+          {"RD TIME", ":"},
+          {"RC 1", ":"},
+          {"DA A[]", ":"},
+          {"TP", "0, 0\r\n:"},
+          {"RC?", "0\r\n:"}}},
         {"numbers out of every range",
-         {{"RC7E77", "?"}, {"TC1", "6 Number out of range\r\n:"}, {"DPnan", "?"}, {"TC1", "7 Invalid argument\r\n:"},
-          {"DEnan", "?"}, {"VF 5.nan", "?"}, {"SPX=inf", "?"}, {"ACX=nan", "?"}, {"ACX=?", "256000\r\n:"},
-          {"SHX", ":"}, {"PRX=100", ":"}, {"BGX", ":"}, {"DPX=0", ":"}}},
+         {{"RC7E77", "?"},
+          {"TC1", "6 Number out of range\r\n:"},
+          {"DPnan", "?"},
+          {"TC1", "7 Invalid argument\r\n:"},
+          {"DEnan", "?"},
+          {"VF 5.nan", "?"},
+          {"SPX=inf", "?"},
+          {"ACX=nan", "?"},
+          {"ACX=?", "256000\r\n:"},
+          {"SHX", ":"},
+          {"PRX=100", ":"},
+          {"BGX", ":"},
+          {"DPX=0", ":"}}},
     };
     for (const auto& [name, exchanges] : cases) {
         SCOPED_TRACE(name);

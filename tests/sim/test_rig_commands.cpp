@@ -31,8 +31,10 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
              {{"teeth", "3e9", "o"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"teeth", "30", "30.5"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"fault", "motor"}, "rig fault takes controller or acquisition"},
-             {{"fault", "controller", "smoke"}, "rig fault controller takes error-reply, no-reply or drop-link [COMMAND]"},
-             {{"fault", "acquisition", "call", "explode"}, "rig fault acquisition call: no driver call is named explode"},
+             {{"fault", "controller", "smoke"},
+              "rig fault controller takes error-reply, no-reply or drop-link [COMMAND]"},
+             {{"fault", "acquisition", "call", "explode"},
+              "rig fault acquisition call: no driver call is named explode"},
              {{"fault", "acquisition", "call", "open", "3e9"},
               "rig fault acquisition call: the code must be a whole number that fits 32 bits"},
          })

@@ -71,7 +71,8 @@ TEST_F(UnitFixture, SixtyFourScansAtTwentyPerSecondTakeThreePointTwoSecondsWitho
     bool eventRan = false;
     int ticks = 0;
     host.post([&] { eventRan = true; });
-    Timer timer(host, [&] { ++ticks; }, 100);
+    Timer timer(
+        host, [&] { ++ticks; }, 100);
     timer.setEnabled(true);
     const double before = host.clockSeconds();
 

@@ -64,7 +64,8 @@ TEST_F(LoadedRig, TheMeshWarmsWithAFirstOrderLag) {
     at(1, inputChannel::infraredProbe, 0x700008);
     EXPECT_NEAR(signals.meshCelsius(), s.ambientCelsius, 1e-9);
 
-    const double loss = (rig.motorTorque(axisX) - rig.motorTorque(axisY)) * 0.112985 * (1000 * 2 * std::numbers::pi / 60);
+    const double loss =
+        (rig.motorTorque(axisX) - rig.motorTorque(axisY)) * 0.112985 * (1000 * 2 * std::numbers::pi / 60);
     const double rise = s.meshCelsiusPerWatt * loss;
     ASSERT_GT(rise, 5);
     at(1 + s.meshTimeConstant, inputChannel::infraredProbe, 0x700008);

@@ -49,8 +49,8 @@ private:
     };
     MisbehavingController(Behaviour behaviour, std::function<std::string(const std::string&)> answer);
     void run();
-    bool serve(Client& client);        // false when the client is to be closed
-    bool sendMore(Client& client);     // false when the client is to be closed
+    bool serve(Client& client);     // false when the client is to be closed
+    bool sendMore(Client& client);  // false when the client is to be closed
     void answer(Client& client, const std::string& text);
 
     Behaviour behaviour_;

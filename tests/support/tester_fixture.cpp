@@ -10,11 +10,15 @@ TesterFixture::TesterFixture(double startSerial)
     : host(startSerial),
       tester{TesterState{}, host, devices, windows},
       startSeconds_(startSerial * 86400.0),
-      watchdog_(host, [this] {
-          if (host.now() * 86400.0 - startSeconds_ > watchdogLimitSeconds)
-              throw std::runtime_error("the program waited past the test's time limit: a window or a "
-                                       "condition it waits for never came");
-      }, 3600 * 1000) {
+      watchdog_(
+          host,
+          [this] {
+              if (host.now() * 86400.0 - startSeconds_ > watchdogLimitSeconds)
+                  throw std::runtime_error(
+                      "the program waited past the test's time limit: a window or a "
+                      "condition it waits for never came");
+          },
+          3600 * 1000) {
     tester.state.installation.installDir = installDir.path().string();
     watchdog_.setEnabled(true);
 }

@@ -61,7 +61,9 @@ protected:
     }
 
     bool startAccepted() const { return fx.tester.state.dialog.dialogDone; }
-    std::string file(const std::string& name) const { return fx.installDir.exists(name) ? fx.installDir.read(name) : ""; }
+    std::string file(const std::string& name) const {
+        return fx.installDir.exists(name) ? fx.installDir.read(name) : "";
+    }
 };
 
 }  // namespace gt::testing

@@ -24,7 +24,8 @@ TEST(LocationList, RecordOfT17ArchivedInMarch2005) {
 }
 
 TEST(LocationList, MonthHasNoLeadingZeroAndYearFourDigits) {
-    EXPECT_EQ(archiveFolderText("gear7", serialFromDateTime({2026, 12, 31, 23, 59, 0})), "C:\\gear_tester\\12-2026\\gear7\\");
+    EXPECT_EQ(archiveFolderText("gear7", serialFromDateTime({2026, 12, 31, 23, 59, 0})),
+              "C:\\gear_tester\\12-2026\\gear7\\");
     EXPECT_EQ(archiveFolderText("g", serialFromDateTime({2026, 1, 1, 0, 0, 0})), "C:\\gear_tester\\1-2026\\g\\");
 }
 
@@ -77,15 +78,15 @@ TEST(ArchiveNames, FollowTheWorkingFilesInArchivingOrder) {
     std::vector<std::pair<std::string, std::string>> names;
     for (const auto& name : archiveFileNames("T17", 2)) names.emplace_back(name.workingName, name.archivedName);
     EXPECT_EQ(names, (std::vector<std::pair<std::string, std::string>>{{"m1.run", "T17.run"},
-                                                                        {"m1-1.bkl", "T17-1.bkl"},
-                                                                        {"m1-1.te", "T17-1.te"},
-                                                                        {"m1-2.bkl", "T17-2.bkl"},
-                                                                        {"m1-2.te", "T17-2.te"},
-                                                                        {"m1.set", "T17.set"},
-                                                                        {"m1.ful", "T17.ful"},
-                                                                        {"m1.one", "T17.one"},
-                                                                        {"m1.sd", "T17.sd"},
-                                                                        {"m1.stp", "T17.stp"}}));
+                                                                       {"m1-1.bkl", "T17-1.bkl"},
+                                                                       {"m1-1.te", "T17-1.te"},
+                                                                       {"m1-2.bkl", "T17-2.bkl"},
+                                                                       {"m1-2.te", "T17-2.te"},
+                                                                       {"m1.set", "T17.set"},
+                                                                       {"m1.ful", "T17.ful"},
+                                                                       {"m1.one", "T17.one"},
+                                                                       {"m1.sd", "T17.sd"},
+                                                                       {"m1.stp", "T17.stp"}}));
 }
 
 TEST(OneFile, TakesTheCyclesLineAndEveryLineOfTheFullRecord) {

@@ -27,11 +27,13 @@ TEST(HistoryLists, OddListsKeepEveryEntryOnce) {
         const char* after;  // after adding smith twice and jones
         std::vector<std::string> shown;
     };
-    for (const auto& c : {Case{"no line end", "jones", "jones\r\nsmith\r\n", {"jones", "smith"}},
-                          Case{"Ctrl-Z inside", "brown\r\n\x1ajones\r\n", "brown\r\n\x1ajones\r\nsmith\r\n",
-                               {"brown", "jones", "smith"}},
-                          Case{"Ctrl-Z last", "brown\x1a", "brown\x1a\r\nsmith\r\njones\r\n",
-                               {"brown", "smith", "jones"}}}) {
+    for (const auto& c :
+         {Case{"no line end", "jones", "jones\r\nsmith\r\n", {"jones", "smith"}},
+          Case{"Ctrl-Z inside",
+               "brown\r\n\x1ajones\r\n",
+               "brown\r\n\x1ajones\r\nsmith\r\n",
+               {"brown", "jones", "smith"}},
+          Case{"Ctrl-Z last", "brown\x1a", "brown\x1a\r\nsmith\r\njones\r\n", {"brown", "smith", "jones"}}}) {
         TesterFixture fx;
         fx.installDir.write("oper.inp", c.content);
         const auto list = fx.installDir / "oper.inp";

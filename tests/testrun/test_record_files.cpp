@@ -50,8 +50,7 @@ TEST(FullRecordFile, HeaderNamesTheCyclesColumnsOnlyWithClient1Option) {
 }
 
 TEST(FullRecordFile, RecordWithoutClient1OptionEndsWithItsSeparator) {
-    EXPECT_EQ(fullRecordLine(fullReading()),
-              " 3.25 , 1024.46, 0.0032, 101.23, 2.50, -98.70, 2.46, 142.30, 0.0, 0.0, ");
+    EXPECT_EQ(fullRecordLine(fullReading()), " 3.25 , 1024.46, 0.0032, 101.23, 2.50, -98.70, 2.46, 142.30, 0.0, 0.0, ");
 }
 
 TEST(FullRecordFile, RecordWithEveryOption) {
@@ -78,16 +77,16 @@ class RunRecordLine : public ::testing::TestWithParam<RunLineCase> {};
 
 TEST_P(RunRecordLine, IsExact) { EXPECT_EQ(runRecordLine(GetParam().record), GetParam().line) << GetParam().what; }
 
-INSTANTIATE_TEST_SUITE_P(
-    RunFile, RunRecordLine,
-    ::testing::Values(
-        RunLineCase{"no options", {secondDayMorning, 0.01234, {}, 142.3, {}, {}}, " 3.25 , 0.0123, 0, 142.30, 0.0"},
-        RunLineCase{"efficiency, sound and 2nd temperature",
-                    {secondDayMorning, 0.01234, 93.6, 142.3, "72.4", 85.0},
-                    " 3.25 , 0.0123, 94, 142.30, 72.4,85.00"},
-        RunLineCase{"negative wear, 15 March 2005 14:06",
-                    {38426.5875, -0.0004, 0.0, 75.0, "61.0", {}},
-                    " 38426.5875 , -0.0004, 0, 75.00, 61.0"}));
+INSTANTIATE_TEST_SUITE_P(RunFile, RunRecordLine,
+                         ::testing::Values(RunLineCase{"no options",
+                                                       {secondDayMorning, 0.01234, {}, 142.3, {}, {}},
+                                                       " 3.25 , 0.0123, 0, 142.30, 0.0"},
+                                           RunLineCase{"efficiency, sound and 2nd temperature",
+                                                       {secondDayMorning, 0.01234, 93.6, 142.3, "72.4", 85.0},
+                                                       " 3.25 , 0.0123, 94, 142.30, 72.4,85.00"},
+                                           RunLineCase{"negative wear, 15 March 2005 14:06",
+                                                       {38426.5875, -0.0004, 0.0, 75.0, "61.0", {}},
+                                                       " 38426.5875 , -0.0004, 0, 75.00, 61.0"}));
 
 TEST(RunFile, HeaderIsWrittenOnceAndMatchesTheSecondThermocouple) {
     testing::TempDir dir;

@@ -34,16 +34,12 @@ TEST(SetupFile, HoldsOneEntryPerLineWithoutQuotesAndReadsBackWhole) {
 
 TEST(SetupFile, ReadsOlderFilesAsTheItemReaderDidAndIgnoresTheNotes) {
     testing::TempDir dir;
-    dir.write("m1.stp",
-              "\"T9\"\r\n  Ann  \r\n40\r\n40\r\n10\r\n10\r\n20\r\n20\r\n\"steel\"\r\nbronze\r\n3.5\r\n1000\r\n100\r\n24\r\n"
-              "3/15/2005\r\nAnn\r\nran well, no pitting\r\n");
-    TestSetupTable expected{{{"T9", "Ann"},
-                             {"40", "40"},
-                             {"10", "10"},
-                             {"20", "20"},
-                             {"steel", "bronze"},
-                             {"3.5", "1000"},
-                             {"100", "24"}}};
+    dir.write(
+        "m1.stp",
+        "\"T9\"\r\n  Ann  \r\n40\r\n40\r\n10\r\n10\r\n20\r\n20\r\n\"steel\"\r\nbronze\r\n3.5\r\n1000\r\n100\r\n24\r\n"
+        "3/15/2005\r\nAnn\r\nran well, no pitting\r\n");
+    TestSetupTable expected{
+        {{"T9", "Ann"}, {"40", "40"}, {"10", "10"}, {"20", "20"}, {"steel", "bronze"}, {"3.5", "1000"}, {"100", "24"}}};
     EXPECT_EQ(readSetupFile(dir / "m1.stp"), expected);
     EXPECT_EQ(readSetupTestName(dir / "m1.stp"), "T9");
 }

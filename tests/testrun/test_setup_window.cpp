@@ -86,10 +86,8 @@ TEST_P(SetupNameRules, RefuseBadNamesBeforeWritingAnything) {
 INSTANTIATE_TEST_SUITE_P(
     SetupWindow, SetupNameRules,
     ::testing::Values(NameCase{std::string(21, 'n'), {tooLong}, false, std::string(21, 'n')},
-                      NameCase{std::string(20, 'n'), {}, true, ""},
-                      NameCase{"m1", {reserved}, false, ""},
-                      NameCase{"M2", {reserved}, false, ""},
-                      NameCase{"M10", {}, true, ""},
+                      NameCase{std::string(20, 'n'), {}, true, ""}, NameCase{"m1", {reserved}, false, ""},
+                      NameCase{"M2", {reserved}, false, ""}, NameCase{"M10", {}, true, ""},
                       NameCase{"gear 7", {illegal}, false, "gear 7"},
                       NameCase{"gear.7,b", {illegal}, false, "gear.7,b"},
                       NameCase{"endurance test number 007", {tooLong, illegal}, false, "endurance test number 007"}));
@@ -107,8 +105,9 @@ TEST_F(SetupWindowTest, EmptyNameIsRefused) {
 }
 
 TEST_F(SetupWindowTest, NameOfAnArchivedTestIsInUseWhateverItsCase) {
-    fx.installDir.write("stp_location.inp", "\"gear7\", \"C:\\gear_tester\\1-2026\\gear7\\\"\r\n"
-                                            "\"t17\", \"C:\\gear_tester\\3-2005\\t17\\\"\r\n");
+    fx.installDir.write("stp_location.inp",
+                        "\"gear7\", \"C:\\gear_tester\\1-2026\\gear7\\\"\r\n"
+                        "\"t17\", \"C:\\gear_tester\\3-2005\\t17\\\"\r\n");
     bool started = run([&](Form& w) {
         fillValid(w, "T17");
         click(w, "Start");
@@ -145,12 +144,13 @@ TEST_P(SetupRequiredData, ZeroOrEmptyEntryIsRefusedWithTheFocusOnIt) {
     EXPECT_FALSE(fx.installDir.exists("nt.inp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SetupWindow, SetupRequiredData,
-    ::testing::Values(MissingCase{"nt", 0, "0"}, MissingCase{"nt", 1, ""}, MissingCase{"dp", 0, "abc"},
-                      MissingCase{"dp", 1, "0.0"}, MissingCase{"pa", 0, ""}, MissingCase{"pa", 1, "0"},
-                      MissingCase{"ocd", -1, ""}, MissingCase{"lgs", -1, "0"}, MissingCase{"tor", -1, ""},
-                      MissingCase{"tdh", -1, "0"}, MissingCase{"mat", 0, ""}, MissingCase{"mat", 1, ""}));
+INSTANTIATE_TEST_SUITE_P(SetupWindow, SetupRequiredData,
+                         ::testing::Values(MissingCase{"nt", 0, "0"}, MissingCase{"nt", 1, ""},
+                                           MissingCase{"dp", 0, "abc"}, MissingCase{"dp", 1, "0.0"},
+                                           MissingCase{"pa", 0, ""}, MissingCase{"pa", 1, "0"},
+                                           MissingCase{"ocd", -1, ""}, MissingCase{"lgs", -1, "0"},
+                                           MissingCase{"tor", -1, ""}, MissingCase{"tdh", -1, "0"},
+                                           MissingCase{"mat", 0, ""}, MissingCase{"mat", 1, ""}));
 
 TEST_F(SetupWindowTest, NumbersAreCheckedBeforeMaterialsAndInTheOrderOfTheWindow) {
     run([&](Form& w) {
@@ -214,8 +214,9 @@ TEST_F(SetupWindowTest, SiEntriesAreStoredInEnglishUnitsAndShownAgainInSi) {
     EXPECT_EQ(setup[2][0], "12.700");
     EXPECT_EQ(setup[2][1], "12.700");
     EXPECT_EQ(setup[6][0], "88.496");
-    EXPECT_EQ(file("m1.stp"), "T17\r\nBob\r\n40\r\n40\r\n12.700\r\n12.700\r\n20\r\n20\r\nsteel\r\nsteel\r\n4.0\r\n1000\r\n"
-                              "88.496\r\n24\r\n");
+    EXPECT_EQ(file("m1.stp"),
+              "T17\r\nBob\r\n40\r\n40\r\n12.700\r\n12.700\r\n20\r\n20\r\nsteel\r\nsteel\r\n4.0\r\n1000\r\n"
+              "88.496\r\n24\r\n");
     EXPECT_EQ(file("dp.inp"), "12.700\r\n");
     EXPECT_EQ(file("tor.inp"), "88.496\r\n");
 
@@ -247,8 +248,9 @@ TEST_F(SetupWindowTest, EmptyOperatorIsAddedToItsListOnce) {
 }
 
 TEST_F(SetupWindowTest, LoadFillsTheFieldsFromTheLastSetupAndTheListsFromTheHistory) {
-    fx.installDir.write("m1.stp", "T9\r\nAnn\r\n40\r\n41\r\n10\r\n12\r\n20\r\n25\r\nsteel, hardened\r\nbronze\r\n3.5\r\n"
-                                  "1200\r\n150\r\n48\r\n3/15/2005\r\nAnn\r\nno pitting\r\n");
+    fx.installDir.write("m1.stp",
+                        "T9\r\nAnn\r\n40\r\n41\r\n10\r\n12\r\n20\r\n25\r\nsteel, hardened\r\nbronze\r\n3.5\r\n"
+                        "1200\r\n150\r\n48\r\n3/15/2005\r\nAnn\r\nno pitting\r\n");
     fx.installDir.write("oper.inp", "zed\r\nAnn\r\nbob\r\n");
     fx.installDir.write("nt.inp", "41\r\n40\r\n");
     fx.installDir.write("tdmc.inp", "5\r\n2.5\r\n10\r\n");
@@ -291,7 +293,7 @@ TEST_F(SetupWindowTest, CancelWritesNothing) {
 
 TEST_F(SetupWindowTest, EnterInAnyFieldActsAsStart) {
     const std::vector<std::pair<const char*, int>> fields{
-        {"fn", -1}, {"oper", -1}, {"nt", 0}, {"nt", 1}, {"dp", 0},  {"dp", 1},  {"pa", 0},
+        {"fn", -1}, {"oper", -1}, {"nt", 0},  {"nt", 1},   {"dp", 0},   {"dp", 1},   {"pa", 0},
         {"pa", 1},  {"mat", 0},   {"mat", 1}, {"ocd", -1}, {"lgs", -1}, {"tor", -1}, {"tdh", -1}};
     // Not a structured binding: clang 14 cannot capture one in the lambda.
     for (const auto& field : fields) {
@@ -384,23 +386,28 @@ TEST_F(SetupWindowTest, WindowHoldsEveryControlOfItsDesign) {
         ControlKind kind;
         const char* caption;
     };
-    const std::vector<Design> design{
-        {"fn", -1, ControlKind::TextBox, ""},          {"fn_label", -1, ControlKind::Label, "Filename:"},
-        {"oper", -1, ControlKind::ComboBox, ""},       {"oper_label", -1, ControlKind::Label, "Operator:"},
-        {"left_heading", -1, ControlKind::Label, "Left Gear"},
-        {"right_heading", -1, ControlKind::Label, "Right Gear"},
-        {"nt_label", -1, ControlKind::Label, "# of Teeth:"}, {"dp_label", -1, ControlKind::Label, "Dp:"},
-        {"pa_label", -1, ControlKind::Label, "Pressure Angle:"}, {"mat_label", -1, ControlKind::Label, "Material:"},
-        {"ocd_label", -1, ControlKind::Label, "Operating Center Distance (in.):"},
-        {"lgs_label", -1, ControlKind::Label, "Left Gear Speed (RPM):"},
-        {"tor_label", -1, ControlKind::Label, "Torque (in-lb):"},
-        {"duration_frame", -1, ControlKind::Frame, "Test Duration:"},
-        {"hours", -1, ControlKind::OptionButton, "Hours"},
-        {"Million_Cycles", -1, ControlKind::OptionButton, "Million Cycles"},
-        {"tdh", -1, ControlKind::ComboBox, ""},        {"tdmc", -1, ControlKind::ComboBox, ""},
-        {"Check1", -1, ControlKind::CheckBox, "Same as Left"},
-        {"Clear_Form", -1, ControlKind::Button, "Clear Form"}, {"Start", -1, ControlKind::Button, "Start"},
-        {"Cancel", -1, ControlKind::Button, "Cancel"}};
+    const std::vector<Design> design{{"fn", -1, ControlKind::TextBox, ""},
+                                     {"fn_label", -1, ControlKind::Label, "Filename:"},
+                                     {"oper", -1, ControlKind::ComboBox, ""},
+                                     {"oper_label", -1, ControlKind::Label, "Operator:"},
+                                     {"left_heading", -1, ControlKind::Label, "Left Gear"},
+                                     {"right_heading", -1, ControlKind::Label, "Right Gear"},
+                                     {"nt_label", -1, ControlKind::Label, "# of Teeth:"},
+                                     {"dp_label", -1, ControlKind::Label, "Dp:"},
+                                     {"pa_label", -1, ControlKind::Label, "Pressure Angle:"},
+                                     {"mat_label", -1, ControlKind::Label, "Material:"},
+                                     {"ocd_label", -1, ControlKind::Label, "Operating Center Distance (in.):"},
+                                     {"lgs_label", -1, ControlKind::Label, "Left Gear Speed (RPM):"},
+                                     {"tor_label", -1, ControlKind::Label, "Torque (in-lb):"},
+                                     {"duration_frame", -1, ControlKind::Frame, "Test Duration:"},
+                                     {"hours", -1, ControlKind::OptionButton, "Hours"},
+                                     {"Million_Cycles", -1, ControlKind::OptionButton, "Million Cycles"},
+                                     {"tdh", -1, ControlKind::ComboBox, ""},
+                                     {"tdmc", -1, ControlKind::ComboBox, ""},
+                                     {"Check1", -1, ControlKind::CheckBox, "Same as Left"},
+                                     {"Clear_Form", -1, ControlKind::Button, "Clear Form"},
+                                     {"Start", -1, ControlKind::Button, "Start"},
+                                     {"Cancel", -1, ControlKind::Button, "Cancel"}};
     run([&](Form& w) {
         EXPECT_EQ(w.caption, "Gear Test Set-Up");
         EXPECT_FALSE(w.controlBox);

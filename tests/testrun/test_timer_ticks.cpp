@@ -18,14 +18,17 @@ TEST(TimerTicks, ATickDuringAWaitingStepDoesNotStartASecondOne) {
     TesterFixture fx;
     bool inProgress = false;
     int running = 0, mostAtOnce = 0, started = 0;
-    Timer timer(fx.host, [&] {
-        runUnlessInProgress(inProgress, [&] {
-            ++started;
-            mostAtOnce = std::max(mostAtOnce, ++running);
-            waitSeconds(fx.host, 3.5);
-            --running;
-        });
-    }, 1000);
+    Timer timer(
+        fx.host,
+        [&] {
+            runUnlessInProgress(inProgress, [&] {
+                ++started;
+                mostAtOnce = std::max(mostAtOnce, ++running);
+                waitSeconds(fx.host, 3.5);
+                --running;
+            });
+        },
+        1000);
     timer.setEnabled(true);
 
     fx.host.runUntil([&] { return started >= 4; }, 60);

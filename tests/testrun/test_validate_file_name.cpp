@@ -33,16 +33,16 @@ TEST_P(FileNameRules, ShowEachFailingRuleAndKeepTheLastCode) {
     for (const auto& message : *messages) EXPECT_EQ(message.title, "FAULT!");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TestNames, FileNameRules,
-    ::testing::Values(NameCase{std::string(20, 'g'), {}, 20}, NameCase{std::string(21, 'g'), {tooLong}, -3},
-                      NameCase{"m1", {reserved}, -2}, NameCase{"M2", {reserved}, -2}, NameCase{"M10", {}, 20},
-                      NameCase{"gear 7", {illegal}, -1}, NameCase{"gear.7,b", {illegal}, -1},
-                      NameCase{"a[1]", {illegal}, -1}, NameCase{"say\"hi\"", {illegal}, -1},
-                      NameCase{"gear_7-b", {}, 20},
-                      NameCase{"endurance test number 007", {tooLong, illegal}, -1},
-                      // Reserved names are compared whole: with a blank it is only illegal.
-                      NameCase{"m1 ", {illegal}, -1}));
+INSTANTIATE_TEST_SUITE_P(TestNames, FileNameRules,
+                         ::testing::Values(NameCase{std::string(20, 'g'), {}, 20},
+                                           NameCase{std::string(21, 'g'), {tooLong}, -3},
+                                           NameCase{"m1", {reserved}, -2}, NameCase{"M2", {reserved}, -2},
+                                           NameCase{"M10", {}, 20}, NameCase{"gear 7", {illegal}, -1},
+                                           NameCase{"gear.7,b", {illegal}, -1}, NameCase{"a[1]", {illegal}, -1},
+                                           NameCase{"say\"hi\"", {illegal}, -1}, NameCase{"gear_7-b", {}, 20},
+                                           NameCase{"endurance test number 007", {tooLong, illegal}, -1},
+                                           // Reserved names are compared whole: with a blank it is only illegal.
+                                           NameCase{"m1 ", {illegal}, -1}));
 
 TEST(FileNameRules, EveryIllegalCharacterIsRefused) {
     for (char c : std::string(" ,/\\.;:'[]|=+*?><\"")) {

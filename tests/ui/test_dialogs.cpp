@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/form_events.h"
-#include "ui/dialogs.h"
 #include "support/tester_fixture.h"
+#include "ui/dialogs.h"
 
 namespace gt {
 namespace {
@@ -43,14 +43,15 @@ TEST_P(MessageStyles, ShowTheirButtonsAndAnswerWithTheClickedOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, MessageStyles,
-    ::testing::Values(StyleCase{0, {{"okay", 1635}}, "okay", Alignment::Center, "okay", 0},
-                      StyleCase{1, {{"okay", 1105}, {"cancel", 2460}}, "okay", Alignment::Left, "okay", 0},
-                      StyleCase{1, {{"okay", 1105}, {"cancel", 2460}}, "okay", Alignment::Left, "cancel", 2},
-                      StyleCase{4, {{"yes", 1105}, {"no", 2520}}, "yes", Alignment::Center, "yes", 6},
-                      StyleCase{5, {{"retry", 1105}, {"cancel", 2460}}, "retry", Alignment::Left, "retry", 4},
-                      StyleCase{258, {{"yes", 750}, {"no", 1810}, {"cancel", 2810}}, "cancel", Alignment::Left, "no", 7},
-                      StyleCase{259, {{"yes", 750}, {"no", 1810}, {"cancel", 2810}}, "no", Alignment::Left, "cancel", 2},
-                      StyleCase{260, {{"yes", 1105}, {"no", 2520}}, "no", Alignment::Left, "yes", 6}));
+    ::testing::Values(
+        StyleCase{0, {{"okay", 1635}}, "okay", Alignment::Center, "okay", 0},
+        StyleCase{1, {{"okay", 1105}, {"cancel", 2460}}, "okay", Alignment::Left, "okay", 0},
+        StyleCase{1, {{"okay", 1105}, {"cancel", 2460}}, "okay", Alignment::Left, "cancel", 2},
+        StyleCase{4, {{"yes", 1105}, {"no", 2520}}, "yes", Alignment::Center, "yes", 6},
+        StyleCase{5, {{"retry", 1105}, {"cancel", 2460}}, "retry", Alignment::Left, "retry", 4},
+        StyleCase{258, {{"yes", 750}, {"no", 1810}, {"cancel", 2810}}, "cancel", Alignment::Left, "no", 7},
+        StyleCase{259, {{"yes", 750}, {"no", 1810}, {"cancel", 2810}}, "no", Alignment::Left, "cancel", 2},
+        StyleCase{260, {{"yes", 1105}, {"no", 2520}}, "no", Alignment::Left, "yes", 6}));
 
 TEST(Dialogs, EnterInStyle260AnswersNo) {
     TesterFixture fx;
@@ -71,7 +72,10 @@ TEST(Dialogs, MessagesShowNoControlCharacters) {
     });
     int style = 0;
     using namespace std::string_literals;
-    showMessage(fx.tester, "Address \x1b[2J10.0.0.\0\x7f" "1\runreachable"s, "ERROR\x07", style);
+    showMessage(fx.tester,
+                "Address \x1b[2J10.0.0.\0\x7f"
+                "1\runreachable"s,
+                "ERROR\x07", style);
     EXPECT_EQ(shown, "Address ?[2J10.0.0.??1\runreachable");
     EXPECT_EQ(title, "ERROR?");
 }
@@ -113,12 +117,16 @@ TEST(Dialogs, UnknownStyleShowsNoButton) {
 TEST(Dialogs, TimersKeepRunningWhileAMessageWaits) {
     TesterFixture fx;
     int ticks = 0;
-    Timer reading(fx.host, [&] { ++ticks; }, 5000);
+    Timer reading(
+        fx.host, [&] { ++ticks; }, 5000);
     reading.setEnabled(true);
     // The operator answers only after 22 s of program time.
-    Timer operatorAnswers(fx.host, [&] {
-        if (auto* form = fx.windows.find("message")) clickControl(fx.host, *form, (*form)("okay"));
-    }, 22000);
+    Timer operatorAnswers(
+        fx.host,
+        [&] {
+            if (auto* form = fx.windows.find("message")) clickControl(fx.host, *form, (*form)("okay"));
+        },
+        22000);
     operatorAnswers.setEnabled(true);
     int style = 0;
     showMessage(fx.tester, "wait", "", style);
