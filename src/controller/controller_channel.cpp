@@ -170,17 +170,22 @@ void closeController(Tester& tester) {
     if (code < 0) reportControllerError(tester, code, "DMCClose1");
 }
 
+std::string controllerErrorMessage(Tester& tester, std::int32_t code, const std::string& label) {
+    auto& link = tester.state.controller;
+    tester.devices.controllerLibrary->error(link.controllerHandle, code, link.controllerReply, replyCapacity);
+    std::string heading = label;
+    toUpperCase(heading);
+    return heading + " - Error?!" + std::to_string(code) + "\r" + link.controllerReply;
+}
+
 void reportControllerError(Tester& tester, std::int32_t code, const std::string& label) {
     auto& state = tester.state;
     if (controllerSilenced(state)) return;
     auto& library = *tester.devices.controllerLibrary;
     const std::int32_t handle = state.controller.controllerHandle;
-    library.error(handle, code, state.controller.controllerReply, replyCapacity);
-    std::string heading = label;
-    toUpperCase(heading);
+    const std::string message = controllerErrorMessage(tester, code, label);
     int style = style::ok;
-    showMessage(tester, heading + " - Error?!" + std::to_string(code) + "\r" + state.controller.controllerReply, "",
-                style);
+    showMessage(tester, message, "", style);
     if (code == controllerResult::replyTooLong) {
         std::int32_t length = static_cast<std::int32_t>(replyCapacity);
         if (library.additionalResponseLength(handle, length) == 0) {

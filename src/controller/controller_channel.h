@@ -31,6 +31,9 @@ void downloadStartupCommands(Tester& tester);
 void closeController(Tester& tester);
 
 void reportControllerError(Tester& tester, std::int32_t code, const std::string& label);
+// The text of that report: the label upper-cased, " - Error?!", the code, CR and the library's
+// text for the code (which also replaces `controllerReply`).
+std::string controllerErrorMessage(Tester& tester, std::int32_t code, const std::string& label);
 // Shows `ethernetErrorText` under a title that names what failed.
 void showEthernetError(Tester& tester, const std::string& title);
 

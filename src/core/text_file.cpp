@@ -89,6 +89,12 @@ void appendRecord(const std::filesystem::path& path, std::string_view line) {
 
 void appendText(const std::filesystem::path& path, std::string_view text) { appendBytes(path, text); }
 
+void appendRecords(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    appendBytes(path, bytes);
+}
+
 bool fileExists(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);

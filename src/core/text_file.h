@@ -19,6 +19,9 @@ void rewriteTextFile(const std::filesystem::path& path, const std::vector<std::s
 // before returning, so a record written is a record kept.
 void appendRecord(const std::filesystem::path& path, std::string_view line);
 
+// Appends several records at once, each with its CR LF, in one write.
+void appendRecords(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
 // Appends text without a line end (the first part of a record written in pieces).
 void appendText(const std::filesystem::path& path, std::string_view text);
 
