@@ -50,8 +50,8 @@ void awaitRecordingEnd(Tester& tester) {
     while (stillRecording(tester)) {
         if (secondsSince(start, tester.host.timeOfDay()) > limitSeconds) {
             stopRecording(tester);
-            failRecording("The controller was still recording the encoder positions " +
-                          shortestNumber(limitSeconds) + " s after the recording began.");
+            failRecording("The controller was still recording the encoder positions " + shortestNumber(limitSeconds) +
+                          " s after the recording began.");
         }
         waitSeconds(tester.host, recordingPollSeconds);
     }

@@ -37,8 +37,9 @@ CaptureFailure noGearing(const TesterState& state) {
     const auto& teeth = state.testSetup[setupRow::teeth];
     return {"No transmission error without the gears",
             "The transmission error needs the numbers of teeth of both gears and the encoder counts per "
-            "revolution; the test has " + teeth[0] + " and " + teeth[1] + " teeth and " +
-                shortestNumber(state.installation.countsPerRevolution) + " counts per revolution."};
+            "revolution; the test has " +
+                teeth[0] + " and " + teeth[1] + " teeth and " + shortestNumber(state.installation.countsPerRevolution) +
+                " counts per revolution."};
 }
 
 // The recording, or the failure that left none. On the Ethernet link the failure's text is also

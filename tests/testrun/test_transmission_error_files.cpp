@@ -44,18 +44,20 @@ TEST(TransmissionErrorFile, HoldsOneRecordOf128LinesPerCaptureWithTheMastersText
     ASSERT_FALSE(captureTransmissionErrorRecord(fx.tester, masterY));
 
     const std::string text = fx.installDir.read("m1-3.te");
-    EXPECT_TRUE(text.starts_with("1/5/2026 12:00:00 PM, -2147483648,  0 \r\n"
-                                 ", -2147483647, -.5 \r\n"
-                                 ", -2147483646,  0 \r\n"))
+    EXPECT_TRUE(
+        text.starts_with("1/5/2026 12:00:00 PM, -2147483648,  0 \r\n"
+                         ", -2147483647, -.5 \r\n"
+                         ", -2147483646,  0 \r\n"))
         << text.substr(0, 120);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 256);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 256);
     // Master Y: its own positions, and the half count seen from the 3-tooth gear.
     const auto second = text.find("PM, ", text.find("PM, ") + 1);
     ASSERT_NE(second, std::string::npos);
-    const std::string masterYRecord = "1/5/2026 12:00:00 PM, -2147483648,  0 \r\n"
-                                      ", -2147483647,  .333333333333333 \r\n"
-                                      ", -2147483645,  0 \r\n";
+    const std::string masterYRecord =
+        "1/5/2026 12:00:00 PM, -2147483648,  0 \r\n"
+        ", -2147483647,  .333333333333333 \r\n"
+        ", -2147483645,  0 \r\n";
     EXPECT_EQ(text.substr(second - 18, masterYRecord.size()), masterYRecord);
     EXPECT_TRUE(text.ends_with(", -2147483458,  .333333333333333 \r\n"));
 }
@@ -69,9 +71,10 @@ TEST(RawDump, IsWrittenWholeAtMostOnceInItsIntervalAcrossMidnight) {
     ASSERT_FALSE(captureMeanTransmissionError(fx.tester, mean));
     EXPECT_EQ(mean, -0.25);  // 64 samples half a count behind
     const std::string dump = fx.installDir.read("rp.1");
-    EXPECT_TRUE(dump.starts_with("-2147483648, -2147483648\r\n"
-                                 "-2147483647, -2147483647, -.5 \r\n"
-                                 "-2147483646, -2147483645,  0 \r\n"))
+    EXPECT_TRUE(
+        dump.starts_with("-2147483648, -2147483648\r\n"
+                         "-2147483647, -2147483647, -.5 \r\n"
+                         "-2147483646, -2147483645,  0 \r\n"))
         << dump.substr(0, 100);
     EXPECT_TRUE(dump.ends_with("-2147483521, -2147483458, -.5 \r\n"));
     EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 128);
