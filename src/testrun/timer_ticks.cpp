@@ -2,18 +2,16 @@
 
 namespace gt {
 
+// Unfinished: the ticks' steps (takeReading; counting the seal-torque pause's minutes and
+// applyTestTorque at its end) come with the test start and the reading cycle. Until then no test
+// starts either timer.
+
 void readTimerTick(Tester& tester) {
-    runUnlessInProgress(tester.state.test.readingInProgress, [] {
-        // Unfinished: takeReading, the reading cycle, comes with the reading-cycle work; until
-        // then no test starts Read_Timer.
-    });
+    runUnlessInProgress(tester.state.test.readingInProgress, [] {});
 }
 
 void sealTorqueTimerTick(Tester& tester) {
-    runUnlessInProgress(tester.state.test.rampStepInProgress, [] {
-        // Unfinished: counting the pause's minutes and applyTestTorque at its end come with the
-        // test start; until then no test starts sealtorque_timer.
-    });
+    runUnlessInProgress(tester.state.test.rampStepInProgress, [] {});
 }
 
 void runUnlessInProgress(bool& inProgress, const std::function<void()>& step) {
