@@ -1,4 +1,5 @@
-// The program's CR LF text files: lines written and read back are the same lines.
+// The program's CR LF text files: lines written and read back are the same lines, but for a
+// byte-order mark at the very start, which every reading drops.
 #include "core/item_reader.h"
 #include "core/text_file.h"
 #include "fuzz_input.h"
@@ -6,7 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gt;
-    const auto lines = splitLines(fuzz::inputText(data, size));
+    auto text = fuzz::inputText(data, size);
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    while (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+    const auto lines = splitLines(text);
     const auto path = fuzz::scratchFile("", "lines.txt");
     rewriteTextFile(path, lines);
     fuzz::require(readLines(path) == lines, "lines written came back otherwise");
