@@ -1,5 +1,7 @@
 #include "controller/axis_waits.h"
 
+#include <functional>
+
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
 #include "core/errors.h"
@@ -21,9 +23,17 @@ void askStatus(Tester& tester, const std::string& command) {
                                                   replyCapacity);
 }
 
-// The pause between two polls: a controller asked without pause is flooded with commands and
-// the window freezes, while a stopping axis is seen soon enough at this rate.
-void pauseBeforeNextPoll(Tester& tester) { waitSeconds(tester.host, stopPollSeconds); }
+// Asks `done` until it holds (true) or `limitSeconds` have passed (false), pausing between two
+// asks: a controller asked without pause is flooded with commands and the window freezes, while
+// a stopping axis is seen soon enough at this rate.
+bool pollUntil(Tester& tester, double limitSeconds, const std::function<bool()>& done) {
+    float start = tester.host.timeOfDay();
+    for (;;) {
+        if (done()) return true;
+        if (secondsSince(start, tester.host.timeOfDay()) > limitSeconds) return false;
+        waitSeconds(tester.host, stopPollSeconds);
+    }
+}
 
 std::string axesText(const std::string& axes) {
     return axes.size() == 1 ? "The " + axes + " axis was" : "The X and Y axes were";
@@ -35,25 +45,18 @@ bool waitAxisStopped(Tester& tester, std::string& axis) {
     if (controllerSilenced(tester.state)) return true;
     toUpperCase(axis);
     const std::string command = "TS" + axis;
-    float start = tester.host.timeOfDay();
-    for (;;) {
+    return pollUntil(tester, stopWaitSeconds, [&] {
         askStatus(tester, command);
-        const double status = replyNumber(tester.state.controller.controllerReplyBuffer.substr(0, 3), command);
-        if (status < inMotionBit) return true;
-        if (secondsSince(start, tester.host.timeOfDay()) > stopWaitSeconds) return false;
-        pauseBeforeNextPoll(tester);
-    }
+        return replyNumber(tester.state.controller.controllerReplyBuffer.substr(0, 3), command) < inMotionBit;
+    });
 }
 
 bool waitAxisAtRest(Tester& tester, const std::string& axis) {
     const std::string command = "TV" + axis;
-    float start = tester.host.timeOfDay();
-    for (;;) {
+    return pollUntil(tester, stopWaitSeconds, [&] {
         ethernetCommand(tester, command);
-        if (replyNumber(tester.state.controller.controllerReply, command) == 0) return true;
-        if (secondsSince(start, tester.host.timeOfDay()) > stopWaitSeconds) return false;
-        pauseBeforeNextPoll(tester);
-    }
+        return replyNumber(tester.state.controller.controllerReply, command) == 0;
+    });
 }
 
 void reportAxesStillMoving(Tester& tester, const std::string& axes) {
@@ -67,19 +70,18 @@ void reportAxesStillMoving(Tester& tester, const std::string& axes) {
 
 void waitMoveFinished(Tester& tester, const std::string& axis, double limitSeconds) {
     const std::string command = "TS" + axis;
-    float start = tester.host.timeOfDay();
-    for (;;) {
-        tester.host.processEvents();
-        try {
-            if (askNumber(tester, command) < inMotionBit) return;
-        } catch (const ControllerError& error) {
-            // An axis whose status cannot be read may still be moving.
-            if (error.failure == ControllerError::Failure::answer) setDriveMode(tester, "off");
-            throw;
-        }
-        if (secondsSince(start, tester.host.timeOfDay()) > limitSeconds) break;
-        pauseBeforeNextPoll(tester);
+    bool finished = false;
+    try {
+        finished = pollUntil(tester, limitSeconds, [&] {
+            tester.host.processEvents();
+            return askNumber(tester, command) < inMotionBit;
+        });
+    } catch (const ControllerError& error) {
+        // An axis whose status cannot be read may still be moving.
+        if (error.failure == ControllerError::Failure::answer) setDriveMode(tester, "off");
+        throw;
     }
+    if (finished) return;
     setDriveMode(tester, "off");
     throw ControllerError(ControllerError::Failure::answer, "Axis still moving",
                           "The " + axis + " axis was still moving after " +
