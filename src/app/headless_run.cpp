@@ -62,6 +62,7 @@ int runHeadless(const ProgramOptions& options, const std::filesystem::path& inst
         return saveScreenshot(renderer, window, path);
     };
     hooks.rig = [&](const std::vector<std::string>& words) { return rig.command(words); };
+    hooks.controllerCommands = [&] { return rig.commandsSinceLastCall(); };
 
     try {
         ScriptRunner runner(program.tester, std::move(steps), std::move(hooks));

@@ -28,4 +28,13 @@ std::string RigDevices::command(const std::vector<std::string>& words) {
     return sim::runRigCommand({simulated_->controller, simulated_->acquisition}, words);
 }
 
+std::vector<std::string> RigDevices::commandsSinceLastCall() {
+    std::vector<std::string> lines;
+    if (!simulated_) return lines;
+    const auto log = simulated_->controller.log();
+    for (std::size_t i = commandsReported_; i < log.size(); ++i) lines.push_back(sim::transcriptLine(log[i]));
+    commandsReported_ = log.size();
+    return lines;
+}
+
 }  // namespace gt

@@ -27,11 +27,14 @@ public:
     Devices& devices() { return devices_; }
     // A "rig ..." step of an operator script; returns an error text, empty when done.
     std::string command(const std::vector<std::string>& words);
+    // The simulated controller's transcript lines since the last call; none on hardware.
+    std::vector<std::string> commandsSinceLastCall();
 
 private:
     Devices devices_;
     std::unique_ptr<sim::SimulatedRigDevices> simulated_;
     std::unique_ptr<TcpControllerConnection> ethernetLink_;
+    std::size_t commandsReported_ = 0;
 };
 
 }  // namespace gt

@@ -81,8 +81,9 @@ void checkWait(const ScriptStep& step) {
 }
 
 void checkExpect(const ScriptStep& step) {
-    static const std::array<std::string_view, 10> checks = {"caption",  "text", "visible", "hidden", "enabled",
-                                                            "disabled", "file", "bytes",   "nofile", "window"};
+    static const std::array<std::string_view, 11> checks = {"caption", "text",  "visible", "hidden",
+                                                            "enabled", "disabled", "file", "bytes",
+                                                            "nofile",  "window", "commands"};
     const auto& w = step.words;
     if (std::find(checks.begin(), checks.end(), w[0]) == checks.end()) refuse(step, "unknown check '" + w[0] + "'");
     if (w.size() == 3 && w[2] != "contains") refuse(step, "expected 'contains' after " + w[1]);
@@ -98,7 +99,7 @@ int expectWords(std::string_view rest) {
     std::string what, target, third;
     in >> what >> target >> third;
     if (what == "file" || what == "caption" || what == "text") return third == "contains" ? 3 : 2;
-    return 2;  // bytes, visible, hidden, enabled, disabled, nofile, window
+    return 2;  // bytes, visible, hidden, enabled, disabled, nofile, window, commands
 }
 
 // What the steps do.
@@ -181,9 +182,33 @@ void expectFile(ScriptContext& context, const ScriptStep& step) {
     }
 }
 
+// The controller's commands since the last such check, compared whole with a transcript file of
+// the installation folder, line by line.
+void expectCommands(ScriptContext& context, const ScriptStep& step) {
+    if (!context.hooks.controllerCommands) fail(step, "there is no simulated controller in this run");
+    const auto path = installPath(context.tester.state, step.words[1]);
+    if (!fileExists(path)) fail(step, "file " + step.words[1] + " does not exist");
+    const auto expected = readLines(path);
+    const auto received = context.hooks.controllerCommands();
+    const std::size_t common = std::min(expected.size(), received.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (received[i] != expected[i])
+            fail(step, "command " + std::to_string(i + 1) + " is '" + received[i] + "', expected '" + expected[i] +
+                           "' (" + step.words[1] + " line " + std::to_string(i + 1) + ")");
+    }
+    if (received.size() != expected.size())
+        fail(step, "the controller received " + std::to_string(received.size()) + " commands, " + step.words[1] +
+                       " lists " + std::to_string(expected.size()) +
+                       (received.size() > common ? "; the first one more is '" + received[common] + "'" : std::string()));
+}
+
 bool runExpect(ScriptContext& context, const ScriptStep& step) {
     const auto& w = step.words;
     const std::string& check = w[0];
+    if (check == "commands") {
+        expectCommands(context, step);
+        return true;
+    }
     if (check == "file" || check == "nofile" || check == "bytes") {
         expectFile(context, step);
         return true;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 
@@ -142,6 +143,17 @@ std::string generalDateText(double serial) {
 std::string shortDateTimeText(double serial) {
     const RoundedTime t = roundTime(serial, 1);
     return dateText(t.day) + " " + timeText(t.units);
+}
+
+std::string dateTimeText(double serial) {
+    const RoundedTime t = roundTime(serial, 1);
+    int year = 0, month = 0, day = 0;
+    civilFromDays(epochDays + t.day, year, month, day);
+    const long long seconds = t.units;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day,
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    return text;
 }
 
 }  // namespace gt

@@ -39,5 +39,8 @@ std::string generalDateText(double serial);
 
 // The system's short date followed by the time, always both ("1/2/1900 12:00:00 AM").
 std::string shortDateTimeText(double serial);
+// The program's own date-and-time text for the operator, the same in every window and in any
+// locale: "2026-01-05 14:30:00" (year, month, day, 24-hour time).
+std::string dateTimeText(double serial);
 
 }  // namespace gt

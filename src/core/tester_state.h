@@ -135,6 +135,14 @@ struct Readings {
     // Rows 0 to 9: the last ten readings, oldest first; row sumsRow: the column sums.
     std::array<std::array<double, 9>, 11> recentReadings{};
     int recentReadingIndex = 0;
+
+    // The rolling averages of a test start again from the next reading.
+    void startAveragesAfresh() {
+        recentReadingIndex = -1;
+        for (int column = 0; column <= readingColumn::encoderDifference; ++column)
+            recentReadings[sumsRow][column] = 0;
+    }
+
     double wearBaseline = 0;
     double currentWear = 0;
     double efficiencyPercent = 0;

@@ -12,6 +12,7 @@
 #include "core/install_path.h"
 #include "core/text_file.h"
 #include "instruments/acquisition.h"
+#include "testrun/test_abort.h"
 #include "testrun/test_start.h"
 #include "testrun/timer_ticks.h"
 #include "ui/dialogs.h"
@@ -118,6 +119,7 @@ void wireMenuCommands(Tester& tester, Form& form) {
         else
             entry.onClick = [&tester, path = menuPath(form, entry)] { notAvailableYet(tester, path); };
     }
+    form("Abort").onClick = [&tester] { confirmAbort(tester); };
 }
 
 void wireTimerTicks(Tester& tester) {

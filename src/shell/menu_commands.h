@@ -5,8 +5,9 @@
 
 namespace gt {
 
-// Gives every entry of the main window's menu bar its command. Commands whose windows and
-// operations the program does not have yet tell the operator so when chosen.
+// Gives every entry of the main window's menu bar its command, and the Abort button its
+// confirmation. Commands whose windows and operations the program does not have yet tell the
+// operator so when chosen.
 void wireMenuCommands(Tester& tester, Form& mainWindow);
 
 // Gives the main window's two timers their ticks: the reading cycle and the seal-torque pause.

@@ -10,9 +10,6 @@ namespace gt {
 
 namespace {
 
-constexpr double millimetresPerInch = 25.4;
-constexpr double newtonMetresPerInchPound = 0.113;
-
 std::string converted(const std::string& text, const std::function<double(double)>& convert, const char* mask) {
     const double value = numericValue(text);
     if (value == 0 || !std::isfinite(value)) return text;

@@ -4,6 +4,10 @@
 
 namespace gt {
 
+// The program's conversions for SI display.
+constexpr double millimetresPerInch = 25.4;
+constexpr double newtonMetresPerInchPound = 0.113;
+
 // The set-up is stored in English units (Dp in 1/in, torque in in-lb); with SI units the
 // windows show and take the module in mm and the torque in N-m. A text that is no number (or
 // is 0) has no converted form and is shown as it stands.

@@ -1,8 +1,16 @@
 #include "testrun/test_start.h"
 
+#include <cmath>
+
+#include "controller/drive_modes.h"
+#include "controller/motion_commands.h"
 #include "core/install_path.h"
+#include "core/numeric_text.h"
+#include "core/serial_date.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
+#include "testrun/test_archive.h"
+#include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
@@ -11,20 +19,142 @@ namespace gt {
 
 namespace {
 
+constexpr int sealTorqueTickMs = 60000;
+constexpr double minutesPerDay = 1440;
+constexpr double hoursPerDay = 24;
+// The live plot is this much wider than the test needs.
+constexpr double plotWidthMargin = 1.05;
+
 void backToIdle(Tester& tester) {
     tester.state.test.phase = TestPhase::idle;
     setMenusEnabled(tester, true, false, true);
 }
 
+double durationHours(const TesterState& state) {
+    return numericValue(state.testSetup[setupRow::torqueAndDuration][1]);
+}
+
+
+void refuse(Tester& tester, const std::string& text) {
+    int style = style::ok;
+    showMessage(tester, text, "ERROR!", style);
+}
+
+// A crash during the seal pause leaves no m1.run for the start-up's recovery to find, but may
+// leave records of that test: they go to its archive before this test's files replace them.
+void archiveEarlierTestData(Tester& tester) {
+    if (!workingFilesHoldTestData(tester.state)) return;
+    int style = style::ok;
+    showMessage(tester,
+                "Files of an earlier test that was not stopped properly are still in the working folder.  They are "
+                "archived now, before the new test starts.",
+                "WARNING!", style);
+    archiveInterruptedTest(tester);
+}
+
+// The windows that follow the set-up; false when the operator cancelled one.
+bool runSetupFollowUps(Tester& tester) {
+    const auto& installation = tester.state.installation;
+    // Unfinished: with backlashOption the backlash schedule window (bklm5), and unless
+    // noCenterDistanceScale the center-distance check (cendis), each waited for and cancellable,
+    // come here once those windows exist. Until then the operator is told that the test runs
+    // without them.
+    if (installation.backlashOption) {
+        int style = style::ok;
+        showMessage(tester,
+                    "The backlash and transmission error schedule is not available yet in this version of the "
+                    "program.  This test runs without backlash checks.",
+                    "NOTICE", style);
+    }
+    if (!installation.noCenterDistanceScale) {
+        int style = style::ok;
+        showMessage(tester,
+                    "The center distance check is not available yet in this version of the program.  Check the "
+                    "center distance by hand before you start the test.",
+                    "NOTICE", style);
+    }
+    return true;
+}
+
+bool confirmMachineStart(Tester& tester) {
+    int style = style::okCancel;
+    showMessage(tester,
+                "Use the 'Emergency Stop' button for immediate stops.  Otherwise, select 'Stop Test' from the "
+                "Menu.\r\rStart Test?",
+                "MACHINE WILL BECOME ACTIVE!", style);
+    return style == answer::ok;
+}
+
+// From the confirmation to the seal-torque pause: the drive gear turns back one revolution to
+// a known position and runs at the test speed with the seal-drag torque alone.
+void startMachine(Tester& tester) {
+    auto& state = tester.state;
+    auto& test = state.test;
+    test.phase = TestPhase::sealTorquePause;
+    test.driveAxis = "X";
+    test.brakeAxis = "Y";
+    setDriveMode(tester, test.driveAxis);
+
+    showActionStatus(tester, "Rotating backward one revolution.");
+    rotateBackAndPreset(tester, test.driveAxis);
+    const double pauseEnd = tester.host.now() + state.defaults.sealTorqueDelayMinutes / minutesPerDay;
+    showActionStatus(tester,
+                     "Test is running with minimal torque applied. Waiting for the seal torque pause cycle to be "
+                     "completed at " +
+                         dateTimeText(pauseEnd) + ".");
+    std::string speed = state.testSetup[setupRow::centerDistanceAndSpeed][1];
+    setJogSpeed(tester, test.driveAxis, speed);
+
+    const double hours = durationHours(state);
+    state.plots.plotState[Plots::plotWidth] =
+        std::floor(0.5 + plotWidthMargin * (hours * 60 / state.defaults.recordIntervalMinutes));
+    state.plots.plotState[Plots::recordsPlotted] = 0;
+
+    test.sealPauseMinutes = 0;
+    tester.timers.sealTorqueTimer.setInterval(sealTorqueTickMs);
+    tester.timers.sealTorqueTimer.setEnabled(true);
+    beginMotion(tester, test.driveAxis);
+    setMenusEnabled(tester, false, true, true);
+
+    test.wearLimit = state.defaults.wearFailureLimit;
+    test.countsPerTooth =
+        -state.installation.countsPerRevolution / numericValue(state.testSetup[setupRow::teeth][0]);
+    showSetpoints(tester);
+
+    tester.timers.readTimer.setEnabled(true);
+    test.lastReadingTime = tester.host.timeOfDay();
+    auto& link = state.controller;
+    link.wrapCount = link.wrapState = link.wrapPrevious = 0;
+    scheduleTestEnd(tester);
+    state.readings.startAveragesAfresh();
+}
+
 }  // namespace
+
+void scheduleTestEnd(Tester& tester) {
+    tester.state.test.testEndTime = tester.host.now() + durationHours(tester.state) / hoursPerDay;
+}
+
+std::optional<std::string> testValuesProblem(const TesterState& state) {
+    const auto positive = [](const std::string& text) { return numericValue(text) > 0; };
+    const auto& setup = state.testSetup;
+    if (!positive(setup[setupRow::teeth][0]) || !positive(setup[setupRow::teeth][1]) ||
+        !positive(setup[setupRow::dp][0]) || !positive(setup[setupRow::dp][1]))
+        return "Can not start a test: the numbers of teeth and the diametral pitches must be above 0.";
+    if (!(state.installation.countsPerRevolution > 0))
+        return "Can not start a test: the encoder counts per revolution of this installation must be above 0.";
+    if (!(state.defaults.recordIntervalMinutes > 0))
+        return "Can not start a test: the record interval of the default settings must be above 0.";
+    return std::nullopt;
+}
 
 void startTest(Tester& tester) {
     auto& state = tester.state;
     if (state.calibration.centerDistanceZero == 0) {
-        int style = style::ok;
-        showMessage(tester, "Can not start a test until the linear encoder zero has been determined.", "ERROR!", style);
+        refuse(tester, "Can not start a test until the linear encoder zero has been determined.");
         return;
     }
+    archiveEarlierTestData(tester);
     state.test.abortRequested = false;
     state.test.phase = TestPhase::setUp;
     setMenusEnabled(tester, false, false, false);
@@ -34,19 +164,20 @@ void startTest(Tester& tester) {
     // The header is laid down whichever button closed the set-up window.
     if (state.installation.client2Option)
         writeFullHeader(installPath(state, fullRecordFileName), state.installation.client1Option);
-    if (!accepted) {
+    if (!accepted || !runSetupFollowUps(tester)) {
         backToIdle(tester);
         return;
     }
-
-    // Unfinished: the backlash schedule, the center-distance check, the last confirmation and
-    // the start of the machine follow here once the motion and test-run parts exist.
-    int style = style::ok;
-    showMessage(tester,
-                "The set-up has been saved.  Starting the machine is not available yet in this version of the "
-                "program.",
-                "NOTICE", style);
-    backToIdle(tester);
+    if (const auto problem = testValuesProblem(state)) {
+        refuse(tester, *problem);
+        backToIdle(tester);
+        return;
+    }
+    if (!confirmMachineStart(tester)) {
+        backToIdle(tester);
+        return;
+    }
+    startMachine(tester);
 }
 
 }  // namespace gt

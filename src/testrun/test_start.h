@@ -1,11 +1,22 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "core/tester.h"
 
 namespace gt {
 
-// Start: takes the operator through the test set-up and, once the machine side exists, starts
-// the rig. Until then it stops after the set-up, telling the operator so.
+// Start: takes the operator through the test set-up and the last confirmation, turns the drive
+// gear back to a known position and sets it running with the seal-drag torque alone. The
+// seal-torque timer then counts the pause until the test torque is applied (applyTestTorque).
 void startTest(Tester& tester);
+
+// The test ends the set-up's duration from now.
+void scheduleTestEnd(Tester& tester);
+
+// Why the set-up and the installation cannot carry a test (a number the test divides by is 0);
+// none when they can.
+std::optional<std::string> testValuesProblem(const TesterState& state);
 
 }  // namespace gt

@@ -1,17 +1,25 @@
 #include "testrun/timer_ticks.h"
 
+#include <string>
+
+#include "testrun/torque_ramp.h"
+
 namespace gt {
 
-// Unfinished: the ticks' steps (takeReading; counting the seal-torque pause's minutes and
-// applyTestTorque at its end) come with the test start and the reading cycle. Until then no test
-// starts either timer.
-
+// Unfinished: the reading cycle (takeReading) runs on Read_Timer's tick once it exists; until
+// then a running test records nothing.
 void readTimerTick(Tester& tester) {
     runUnlessInProgress(tester.state.test.readingInProgress, [] {});
 }
 
 void sealTorqueTimerTick(Tester& tester) {
-    runUnlessInProgress(tester.state.test.rampStepInProgress, [] {});
+    runUnlessInProgress(tester.state.test.rampStepInProgress, [&tester] {
+        auto& test = tester.state.test;
+        test.sealPauseMinutes += 1;
+        if (test.sealPauseMinutes < tester.state.defaults.sealTorqueDelayMinutes) return;
+        std::string brakeAxis = test.driveAxis == "X" ? "Y" : "X";
+        applyTestTorque(tester, brakeAxis);
+    });
 }
 
 void runUnlessInProgress(bool& inProgress, const std::function<void()>& step) {

@@ -29,6 +29,21 @@ void showSealsMenu(Tester& tester, bool noSeals) {
     setShown(form("mnusoff"), !noSeals);
 }
 
+void showActionStatus(Tester& tester, const std::string& text) {
+    auto& form = mainWindow(tester);
+    form("action_stat").caption = text;
+    form("action_stat").visible = true;
+    form("action_stat_label").visible = true;
+}
+
+void hideActionStatus(Tester& tester) {
+    auto& form = mainWindow(tester);
+    form("action_stat").visible = false;
+    form("action_stat_label").visible = false;
+}
+
+void offerAbort(Tester& tester, bool offered) { setShown(mainWindow(tester)("Abort"), offered); }
+
 void applyUnitLabels(Tester& tester) {
     auto& form = mainWindow(tester);
     const bool metric = tester.state.defaults.metricUnits;

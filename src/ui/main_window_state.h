@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/tester.h"
 
 namespace gt {
@@ -14,6 +16,15 @@ void setMenusEnabled(Tester& tester, bool general, bool stop, bool graphs);
 // Shows the seal entry that names the current state: No Seals when `noSeals`, else Seals On;
 // the other one is hidden and disabled.
 void showSealsMenu(Tester& tester, bool noSeals);
+
+// The status panel ("Action Status") with `text`, shown while the machine does something the
+// operator waits for; hideActionStatus hides it.
+void showActionStatus(Tester& tester, const std::string& text);
+void hideActionStatus(Tester& tester);
+
+// The Abort button, shown and enabled only while a procedure offers it (the torque ramp, a
+// backlash pass during a test).
+void offerAbort(Tester& tester, bool offered);
 
 // The main window's captions that carry units, by `metricUnits`.
 void applyUnitLabels(Tester& tester);

@@ -1,0 +1,43 @@
+#include "testrun/test_abort.h"
+
+#include "controller/controller_channel.h"
+#include "controller/drive_modes.h"
+#include "testrun/test_archive.h"
+#include "testrun/test_display.h"
+#include "ui/dialogs.h"
+#include "ui/main_window_state.h"
+
+namespace gt {
+
+namespace {
+
+constexpr std::size_t resetReplyCapacity = 256;
+constexpr int lastReadingCleared = 5;
+
+}  // namespace
+
+void confirmAbort(Tester& tester) {
+    int style = style::yesNoDefaultNo;
+    showMessage(tester, "Are you sure you want to abort the test?", "Warning!", style);
+    if (style == answer::yes) tester.state.test.abortRequested = true;
+}
+
+void abortTest(Tester& tester) {
+    auto& state = tester.state;
+    state.test.phase = TestPhase::stopping;
+    tester.timers.stop();
+    hideActionStatus(tester);
+    offerAbort(tester, false);
+    // The reset goes to the PCI library whatever the link; its result is of no use here, and on
+    // the Ethernet link it reaches nothing: the drive mode below stops that controller's axes.
+    if (!state.installation.noHardwareMode && !state.installation.noController)
+        libraryCommand(tester, "RS", resetReplyCapacity);
+    setDriveMode(tester, "OFF");
+    archiveTestFiles(tester);
+    clearTestFields(tester, lastReadingCleared);
+    state.readings.wearBaseline = 0;
+    state.test.phase = TestPhase::idle;
+    setMenusEnabled(tester, true, false, true);
+}
+
+}  // namespace gt

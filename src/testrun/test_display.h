@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/tester.h"
+
+namespace gt {
+
+// The main window's fields of a running test: setpoints, readings and times, in the display
+// units (metricUnits converts; the test files stay in English units).
+
+// Speed, torque and wear limit of the set-up: spd(0) to spd(2).
+void showSetpoints(Tester& tester);
+
+// The brake torque just read, in lr(1).
+void showTorqueReading(Tester& tester, double torqueInLb);
+
+// "Test started at:" now and "Test will end at:" testEndTime.
+void showTestTimes(Tester& tester);
+
+// Empties the setpoints, the readings lr(0) to lr(lastReading) and the end time.
+void clearTestFields(Tester& tester, int lastReading);
+
+}  // namespace gt
