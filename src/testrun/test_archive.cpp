@@ -33,10 +33,14 @@ struct ArchiveFolder {
 };
 
 // A test listed already is one whose archiving was cut short: the rest of its files join the
-// folder the list gives for it, where the saved graphs look, and the list keeps one record.
+// folder the list gives for it, where the saved graphs look, and the list keeps one record. A
+// listed folder that is no full path on this machine (another installation's drive) is not
+// written to: the files would land wherever the program happens to run.
 ArchiveFolder archiveFolderFor(Tester& tester, const std::string& testName) {
-    auto listedFolder = findStoredTestFolder(installPath(tester.state, locationListFileName), testName);
-    if (listedFolder && !listedFolder->empty()) return {*listedFolder, true};
+    const auto& state = tester.state;
+    auto listedFolder = findStoredTestFolder(installPath(state, locationListFileName), testName);
+    if (listedFolder && archiveFolderPath(state.installation.installDir, *listedFolder).is_absolute())
+        return {*listedFolder, true};
     return {archiveFolderText(testName, tester.host.now()), false};
 }
 

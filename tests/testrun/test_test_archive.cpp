@@ -144,6 +144,17 @@ TEST(TestArchive, ABlockedMoveKeepsTheFileAndARepeatJoinsTheListedFolderOnce) {
     EXPECT_FALSE(fx.installDir.exists("4-2005"));
 }
 
+TEST(TestArchive, AListedFolderOfAnotherInstallationIsNotWrittenTo) {
+    ArchiveFixture fx;
+    const std::string foreign = "\"T17\", \"D:\\tests\\T17\\\"\r\n";
+    fx.installDir.write("stp_location.inp", foreign);
+    fx.writeTestFiles({"m1.run", "m1.stp"});
+    archiveTestFiles(fx.tester, "T17", 0);
+    EXPECT_TRUE(fx.installDir.exists("3-2005/T17/T17.run"));
+    EXPECT_EQ(fx.installDir.read("stp_location.inp"), foreign + t17Record);
+    EXPECT_TRUE(fx.messages->empty());
+}
+
 TEST(InterruptedTest, WithoutAValidNameInTheSetUpFileTheNameIsMadeAndTold) {
     const std::string made = "recovered-20050315-1406";
     const std::string told =
