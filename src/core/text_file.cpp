@@ -65,8 +65,17 @@ void rewriteTextFile(const std::filesystem::path& path, const std::vector<std::s
         if (!out) fail(path, "write", reasonOf(errno));
         out.close();
         if (out.fail()) fail(path, "write", reasonOf(errno));
-        if (int error = syncToDisk(temporary, false)) fail(path, "write", reasonOf(error));
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+    putTemporaryInPlace(temporary, path);
+}
 
+void putTemporaryInPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) {
+    try {
+        if (int error = syncToDisk(temporary, false)) fail(path, "write", reasonOf(error));
         std::error_code error;
         std::filesystem::rename(temporary, path, error);
         if (error) fail(path, "replace", error.message());

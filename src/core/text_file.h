@@ -15,6 +15,11 @@ namespace gt {
 // leaves either the old file or the new one, never half of one.
 void rewriteTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
+// Puts a finished temporary file in the place of `path`, replacing what is there: the temporary
+// is flushed to the disk and renamed, and the folder's entry follows it, so `path` holds either
+// its old content or the whole new one. The temporary is removed when this fails.
+void putTemporaryInPlace(const std::filesystem::path& temporary, const std::filesystem::path& path);
+
 // Appends one record and its CR LF to the file (created when missing), flushed and closed
 // before returning, so a record written is a record kept.
 void appendRecord(const std::filesystem::path& path, std::string_view line);

@@ -7,14 +7,13 @@
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
 #include "core/errors.h"
-#include "core/install_path.h"
-#include "core/item_reader.h"
 #include "core/main_timers.h"
 #include "instruments/acquisition.h"
 #include "settings/default_settings_file.h"
 #include "shell/installation_markers.h"
 #include "shell/machine_constants.h"
 #include "shell/menu_commands.h"
+#include "testrun/interrupted_test.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -31,23 +30,6 @@ void setRestingValues(TesterState& state) {
     state.calibration.sealReadingIndex = {-1, -1};
     state.instruments.daqHandle = -1;
     state.instruments.dioBoardNumber = 1;
-}
-
-// The first item of m1.stp is the interrupted test's name; without the file it stays empty.
-std::string interruptedTestName(Tester& tester) {
-    const auto setup = installPath(tester.state, "m1.stp");
-    if (!markerPresent(tester, "m1.stp")) return {};
-    try {
-        auto reader = ItemReader::fromFile(setup);
-        return reader.hasMore() ? reader.nextText() : std::string{};
-    } catch (const FileReadError& error) {
-        int style = style::ok;
-        showMessage(
-            tester,
-            std::string("m1.stp could not be read (") + error.what() + ").  The name of the last test is not known.",
-            "WARNING!", style);
-        return {};
-    }
 }
 
 // A start-up step whose failure reaches here (a controller link that raises, an acquisition unit
@@ -71,9 +53,8 @@ void recoverInterruptedTest(Tester& tester) {
                 "The last test had not been stopped properly.  The files are being renamed.  If the test was not "
                 "complete, you will need to assign a new filename and start a new test.",
                 "WARNING!", style);
-    tester.state.testSetup[setupRow::nameAndOperator][0] = interruptedTestName(tester);
-    // Unfinished: archiveTestFiles moves the interrupted test's files to its folder here, once
-    // archiving exists; until then m1.run stays and this warning comes back at every start.
+    goOnAfterFailure(tester,
+                     [&] { tester.state.testSetup[setupRow::nameAndOperator][0] = archiveInterruptedTest(tester); });
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ namespace gt {
 
 namespace {
 
-constexpr int fileNameLimit = 20;
-
 bool hoursSelected(Form& window) { return window("hours").checked; }
 
 Control& durationField(Form& window) { return hoursSelected(window) ? window("tdh") : window("tdmc"); }
@@ -127,7 +125,7 @@ void acceptTestSetup(Tester& tester, Form& window) {
         showError(tester, "No filename entered.");
         return;
     }
-    int limit = fileNameLimit;
+    int limit = testNameLimit;
     validateFileName(tester, name, limit);
     if (limit == fileNameRefused::reservedName) window("fn").text.clear();
     if (limit < 0) {

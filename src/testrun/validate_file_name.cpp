@@ -19,6 +19,15 @@ long characterCount(const std::string& text) {
         std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+bool hasTooManyCharacters(const std::string& name, int limit) { return characterCount(name) > limit; }
+
+bool hasIllegalCharacter(const std::string& name) { return name.find_first_of(illegalCharacters) != std::string::npos; }
+
+bool isReservedName(const std::string& name) {
+    const std::string upper = upperCase(name);
+    return upper == "M1" || upper == "M2";
+}
+
 void refuse(Tester& tester, const std::string& message, int& limit, int code) {
     int answer = style::ok;
     showMessage(tester, message, "FAULT!", answer);
@@ -28,14 +37,16 @@ void refuse(Tester& tester, const std::string& message, int& limit, int code) {
 }  // namespace
 
 void validateFileName(Tester& tester, const std::string& name, int& limit) {
-    const bool hasIllegalCharacter = name.find_first_of(illegalCharacters) != std::string::npos;
-    if (characterCount(name) > limit)
+    if (hasTooManyCharacters(name, limit))
         refuse(tester, "Filename is not valid - too many characters.", limit, fileNameRefused::tooLong);
-    if (hasIllegalCharacter)
+    if (hasIllegalCharacter(name))
         refuse(tester, "Filename is not valid - uses illegal character(s).", limit, fileNameRefused::illegalCharacter);
-    const std::string reserved = upperCase(name);
-    if (reserved == "M1" || reserved == "M2")
+    if (isReservedName(name))
         refuse(tester, "Filename is not valid - uses a reserved name.", limit, fileNameRefused::reservedName);
+}
+
+bool isValidFileName(const std::string& name, int limit) {
+    return !hasTooManyCharacters(name, limit) && !hasIllegalCharacter(name) && !isReservedName(name);
 }
 
 }  // namespace gt

@@ -409,23 +409,35 @@ TEST_F(StartupTest, UnitCaptionsFollowTheDefaultSettings) {
     }
 }
 
-TEST_F(StartupTest, InterruptedTestIsAnnouncedAndNamedFromItsSetUp) {
+TEST_F(StartupTest, InterruptedTestIsAnnouncedNamedFromItsSetUpAndArchived) {
+    const ShownMessage warning{"WARNING!",
+                               "The last test had not been stopped properly.  The files are being renamed.  If the "
+                               "test was not complete, you will need to assign a new filename and start a new test."};
     mark("m1.run", " 46027.5 , 1\r\n");
     mark("m1.stp", "\"spur-17\",\"J. Doe\"\r\n20,20\r\n");
     start();
-    EXPECT_EQ(
-        *messages,
-        (std::vector<ShownMessage>{{"WARNING!",
-                                    "The last test had not been stopped properly.  The files are being renamed.  If "
-                                    "the test was not complete, you will need to assign a new filename and start a "
-                                    "new test."}}));
+    EXPECT_EQ(*messages, std::vector<ShownMessage>{warning});
     EXPECT_EQ(tester.state.testSetup[0][0], "spur-17");
+    EXPECT_EQ(installDir.read("1-2026/spur-17/spur-17.run"), " 46027.5 , 1\r\n");
+    EXPECT_FALSE(installDir.exists("m1.run"));
 
+    // Without m1.stp the test gets a name of its own, which the operator is told; the missing
+    // set-up file is the one file the archive lacks.
     ShellFixture withoutSetup;
     withoutSetup.mark("m1.run");
     withoutSetup.start();
-    EXPECT_EQ(withoutSetup.messages->size(), 1u);
-    EXPECT_EQ(withoutSetup.tester.state.testSetup[0][0], "");
+    const std::string made = "recovered-20260105-1200";
+    EXPECT_EQ(*withoutSetup.messages,
+              (std::vector<ShownMessage>{
+                  warning,
+                  {"WARNING!",
+                   "m1.stp does not give a valid name for the last test.  Its files are archived under the name " +
+                       made + "."},
+                  {"ERROR!",
+                   "Problem with saving the files to the proper storage location.  You will need to manually rename "
+                   "and move the files."}}));
+    EXPECT_EQ(withoutSetup.tester.state.testSetup[0][0], made);
+    EXPECT_TRUE(withoutSetup.installDir.exists("1-2026/" + made + "/" + made + ".run"));
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+#include "testrun/test_archive.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/install_path.h"
+#include "core/text_file.h"
+#include "testrun/archive_files.h"
+#include "testrun/test_file_names.h"
+#include "ui/dialogs.h"
+
+namespace gt {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The most backlash passes a test can have taken: what is looked for when this run set up none.
+constexpr int mostBacklashFiles = 199;
+
+void showError(Tester& tester, const std::string& text) {
+    int style = style::ok;
+    showMessage(tester, text, "ERROR!", style);
+}
+
+struct ArchiveFolder {
+    std::string text;  // as the location list names it
+    bool listed = false;
+};
+
+// A test listed already is one whose archiving was cut short: the rest of its files join the
+// folder the list gives for it, where the saved graphs look, and the list keeps one record. A
+// listed folder that is no full path on this machine (another installation's drive) is not
+// written to: the files would land wherever the program happens to run.
+ArchiveFolder archiveFolderFor(Tester& tester, const std::string& testName) {
+    const auto& state = tester.state;
+    auto listedFolder = findStoredTestFolder(installPath(state, locationListFileName), testName);
+    if (listedFolder && archiveFolderPath(state.installation.installDir, *listedFolder).is_absolute())
+        return {*listedFolder, true};
+    return {archiveFolderText(testName, tester.host.now()), false};
+}
+
+bool listTest(Tester& tester, const LocationRecord& record) {
+    try {
+        appendLocationRecord(installPath(tester.state, locationListFileName), record);
+        return true;
+    } catch (const FileWriteError& error) {
+        showError(tester, std::string("The test could not be listed in stp_location.inp (") + error.what() +
+                              ").  Its files stay under their working names.");
+        return false;
+    }
+}
+
+// lr(6) as the operator saw it; before the main window is loaded there is none.
+std::string cyclesText(Tester& tester) {
+    const Form* main = tester.windows.find("mainmnu");
+    return main ? (*main)("lr", 6).caption : std::string{};
+}
+
+// m1.one is made from m1.set alone: without m1.set, the m1.one present is the one an earlier,
+// interrupted archiving made, and it holds the cycles and the full record already.
+void writeOneFile(Tester& tester) {
+    const auto summary = installPath(tester.state, setupSummaryFileName);
+    const auto fullRecord = installPath(tester.state, fullRecordFileName);
+    const auto one = installPath(tester.state, oneFileName);
+    if (!fileExists(summary)) return;
+    auto temporary = one;
+    temporary += ".tmp";
+    try {
+        fs::copy_file(summary, temporary, fs::copy_options::overwrite_existing);
+        if (fileExists(fullRecord)) appendCyclesAndFullRecords(temporary, cyclesText(tester), fullRecord);
+        putTemporaryInPlace(temporary, one);
+    } catch (const std::exception& error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        showError(tester, std::string("m1.one could not be written (") + error.what() + ").");
+    }
+}
+
+bool sameBytes(const fs::path& first, const fs::path& second) {
+    std::ifstream a(first, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    if (!a || !b) return false;
+    return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
+}
+
+// An archive name that is taken is never given to another file. A file there with the same
+// bytes is the copy an earlier archiving of this test made, and the copy counts as done;
+// anything else refuses the copy (false). The copy is put in place whole, so a crash never
+// leaves half a file under an archive name.
+bool copyWithoutReplacing(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    if (fs::exists(to, error)) return fileExists(to) && sameBytes(from, to);
+    if (error) return false;
+    auto temporary = to;
+    temporary += ".tmp";
+    try {
+        fs::copy_file(from, temporary, fs::copy_options::overwrite_existing);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
+    }
+    putTemporaryInPlace(temporary, to);
+    return true;
+}
+
+// A file that cannot go stays under its working name.
+bool moveWithoutReplacing(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    if (fs::exists(to, error) || error) return false;
+    fs::rename(from, to, error);
+    return !error;
+}
+
+bool copiedToNetStore(const TesterState& state, const std::vector<ArchiveName>& names, const fs::path& netFolder) {
+    try {
+        for (const auto& name : names) {
+            const auto from = installPath(state, name.workingName);
+            if (fileExists(from) && !copyWithoutReplacing(from, netFolder / name.archivedName)) return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void copyToNetStore(Tester& tester, const std::vector<ArchiveName>& names) {
+    const auto& state = tester.state;
+    bool copied = true;
+    try {
+        if (auto folder = readNetStoreFolder(installPath(state, netStoreFileName)))
+            copied = copiedToNetStore(state, names, archiveFolderPath(state.installation.installDir, *folder));
+    } catch (const FileReadError&) {
+        copied = false;
+    }
+    if (!copied)
+        showError(tester, "Problem with saving the files to the network location.  This step will be skipped.");
+}
+
+// m1.stp is copied, not moved: it stays as the set-up that pre-fills the next test's.
+bool movedIntoArchiveFolder(const TesterState& state, const std::vector<ArchiveName>& names, const fs::path& folder) {
+    try {
+        for (const auto& name : names) {
+            const auto from = installPath(state, name.workingName);
+            const auto to = folder / name.archivedName;
+            if (name.workingName == setupFileName) {
+                if (!fileExists(from) || !copyWithoutReplacing(from, to)) return false;
+            } else if (fileExists(from) && !moveWithoutReplacing(from, to)) {
+                return false;
+            }
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void archiveTestFiles(Tester& tester) {
+    const int nextPass = static_cast<int>(tester.state.test.backlashSettings[2]);
+    archiveTestFiles(tester, tester.state.testSetup[setupRow::nameAndOperator][0],
+                     nextPass != 0 ? nextPass - 1 : mostBacklashFiles);
+}
+
+void archiveTestFiles(Tester& tester, const std::string& testName, int backlashFileCount) {
+    auto& state = tester.state;
+    ArchiveFolder folder;
+    try {
+        folder = archiveFolderFor(tester, testName);
+    } catch (const FileReadError& error) {
+        showError(tester, std::string("The list of archived tests could not be read (") + error.what() +
+                              ").  The files stay under their working names.");
+        return;
+    }
+
+    // A folder that cannot be made (it usually exists) shows when the files are moved.
+    const auto folderPath = archiveFolderPath(state.installation.installDir, folder.text);
+    std::error_code ignored;
+    fs::create_directories(folderPath, ignored);
+
+    // The test is listed before any file moves, so that it is found even when the moves fail.
+    if (!folder.listed && !listTest(tester, {testName, folder.text})) return;
+
+    if (state.installation.client2Option) writeOneFile(tester);
+
+    const auto names = archiveFileNames(testName, backlashFileCount);
+    copyToNetStore(tester, names);
+    if (!movedIntoArchiveFolder(state, names, folderPath))
+        showError(tester,
+                  "Problem with saving the files to the proper storage location.  You will need to manually rename "
+                  "and move the files.");
+}
+
+}  // namespace gt
