@@ -183,23 +183,25 @@ void expectFile(ScriptContext& context, const ScriptStep& step) {
 }
 
 // The controller's commands since the last such check, compared whole with a transcript file of
-// the installation folder, line by line.
+// the installation folder, line by line. On a difference the commands received are left beside
+// it as FILE.received, for whoever has to decide which one is right.
 void expectCommands(ScriptContext& context, const ScriptStep& step) {
     if (!context.hooks.controllerCommands) fail(step, "there is no simulated controller in this run");
-    const auto path = installPath(context.tester.state, step.words[1]);
-    if (!fileExists(path)) fail(step, "file " + step.words[1] + " does not exist");
-    const auto expected = readLines(path);
+    const std::string& name = step.words[1];
     const auto received = context.hooks.controllerCommands();
-    const std::size_t common = std::min(expected.size(), received.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (received[i] != expected[i])
-            fail(step, "command " + std::to_string(i + 1) + " is '" + received[i] + "', expected '" + expected[i] +
-                           "' (" + step.words[1] + " line " + std::to_string(i + 1) + ")");
-    }
-    if (received.size() != expected.size())
-        fail(step, "the controller received " + std::to_string(received.size()) + " commands, " + step.words[1] +
-                       " lists " + std::to_string(expected.size()) +
-                       (received.size() > common ? "; the first one more is '" + received[common] + "'" : std::string()));
+    const auto path = installPath(context.tester.state, name);
+    const auto expected = fileExists(path) ? readLines(path) : std::vector<std::string>{};
+    if (received == expected) return;
+    rewriteTextFile(installPath(context.tester.state, name + ".received"), received);
+    if (!fileExists(path)) fail(step, "file " + name + " does not exist; the commands are in " + name + ".received");
+    std::size_t line = 0;
+    while (line < expected.size() && line < received.size() && expected[line] == received[line]) ++line;
+    const auto shown = [](const std::vector<std::string>& lines, std::size_t i) {
+        return i < lines.size() ? "'" + lines[i] + "'" : std::string("nothing");
+    };
+    fail(step, "command " + std::to_string(line + 1) + " is " + shown(received, line) + ", " + name + " line " +
+                   std::to_string(line + 1) + " has " + shown(expected, line) + " (all received: " + name +
+                   ".received)");
 }
 
 bool runExpect(ScriptContext& context, const ScriptStep& step) {

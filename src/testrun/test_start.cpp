@@ -9,7 +9,7 @@
 #include "core/serial_date.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
-#include "testrun/test_archive.h"
+#include "testrun/interrupted_test.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
 #include "ui/dialogs.h"

@@ -106,7 +106,7 @@ std::string rampFailureText(RampEnd end, const RampStep& last, double target) {
     const std::string why = end == RampEnd::stepLimit
                                 ? "The test torque was not reached within " + std::to_string(rampStepLimit) +
                                       " steps of the brake motor's torque command " + lastStep + "."
-                                : "The test torque was not reached within the amplifier's range of " +
+                                : "The test torque was not reached within the amplifier's range of ±" +
                                       shortestNumber(offsetVoltsLimit) + " V " + lastStep +
                                       ".  Check the brake motor and its amplifier.";
     return why + "\rThe motors have been stopped and switched off, and the test has been ended.";

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/item_reader.h"
+
 #include "core/form_events.h"
 #include "shell/startup.h"
 #include "support/message_answerer.h"
@@ -44,6 +48,41 @@ TEST_F(TestStart, CancelledSetUpStillLaysDownTheFullRecordHeaderAndGivesTheMenus
     EXPECT_TRUE(installDir.exists("m1.ful"));
     EXPECT_TRUE((*main)("mnus").enabled);
     EXPECT_FALSE((*main)("mnustp").enabled);
+}
+
+// A crash during the seal pause leaves records but no m1.run: the next start archives them under
+// the earlier test's name before the set-up replaces m1.stp and the new header replaces m1.ful.
+TEST_F(TestStart, RecordsOfAnEarlierTestAreArchivedBeforeTheSetUpReplacesThem) {
+    installDir.write("m1.stp", "OLD1\nsmith\n");
+    installDir.write("m1.ful", "Date/Time, Encoder\n46027.4, 12\n");
+    whenShown("inpum5", [&](Form& form) { clickControl(host, form, form("Cancel")); });
+    startTest(tester);
+
+    ASSERT_FALSE(messages->empty());
+    EXPECT_EQ(messages->front().title, "WARNING!");
+    EXPECT_EQ(installDir.read("1-2026/OLD1/OLD1.ful"), "Date/Time, Encoder\n46027.4, 12\n");
+    EXPECT_EQ(readLines(installDir.path() / "m1.ful").size(), 1u) << "the new test's header alone";
+}
+
+TEST(TestValues, ANumberTheTestDividesByMustBeAboveZero) {
+    TesterState state;
+    state.testSetup[setupRow::teeth] = {"32", "33"};
+    state.testSetup[setupRow::dp] = {"8", "8"};
+    state.installation.countsPerRevolution = 4096;
+    state.defaults.recordIntervalMinutes = 1;
+    EXPECT_EQ(testValuesProblem(state), std::nullopt);
+
+    const std::vector<std::function<void(TesterState&)>> faults = {
+        [](TesterState& s) { s.testSetup[setupRow::teeth][1] = "0"; },
+        [](TesterState& s) { s.testSetup[setupRow::dp][0] = ""; },
+        [](TesterState& s) { s.installation.countsPerRevolution = 0; },
+        [](TesterState& s) { s.defaults.recordIntervalMinutes = 0; },
+    };
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        TesterState faulty = state;
+        faults[i](faulty);
+        EXPECT_NE(testValuesProblem(faulty), std::nullopt) << "fault " << i;
+    }
 }
 
 }  // namespace
