@@ -23,7 +23,7 @@ struct Link {
 
 // The program's ramp of the brake torque at the end of the seal-torque pause, step by step as
 // the test start takes it, on the simulated rig over one link with the factory calibration and
-// no seals fitted: the left motor runs at 1000 RPM and the right one brakes toward 100 in-lb.
+// no seals fitted: the left motor runs at 1500 RPM and the right one brakes toward 100 in-lb.
 struct TorqueRamp : ::testing::TestWithParam<Link>, testing::TesterFixture {
     sim::SimulatedRigDevices rigDevices{host, {GetParam().ethernet, false}};
     sim::SimulatedRig& rig = rigDevices.rig;
@@ -41,7 +41,7 @@ struct TorqueRamp : ::testing::TestWithParam<Link>, testing::TesterFixture {
         openAcquisition(tester);
 
         setDriveMode(tester, "X");
-        setJogSpeed(tester, "X", "1000");
+        setJogSpeed(tester, "X", "1500");
         beginMotion(tester, "X");
         host.elapse(5);
     }
@@ -61,7 +61,7 @@ TEST_P(TorqueRamp, CrossesTheTargetWithinTwentyStepsAndSettlesOnIt) {
     double volts = std::floor(100 * (5 - calibration.torqueIntercept[1]) / calibration.torqueSlope[1]) / 100;
     ASSERT_DOUBLE_EQ(volts, 2.41);
     double step = -0.1, previous = target, torque = 0;
-    int steps = 0, firstCrossing = 0;
+    int steps = 0, firstCrossing = 0, crossings = 0;
     while (steps < 60) {
         ++steps;
         volts += step;
@@ -70,7 +70,7 @@ TEST_P(TorqueRamp, CrossesTheTargetWithinTwentyStepsAndSettlesOnIt) {
         torque = readBrakeTorque();
         if (std::fabs(step) < 0.001 || std::fabs(torque - target) < 0.1) break;
         if ((torque > target && previous < target) || (torque < target && previous > target)) {
-            if (firstCrossing == 0) firstCrossing = steps;
+            if (++crossings == 1) firstCrossing = steps;
             step *= -0.1;
         }
         previous = torque;
@@ -78,6 +78,7 @@ TEST_P(TorqueRamp, CrossesTheTargetWithinTwentyStepsAndSettlesOnIt) {
 
     EXPECT_GE(firstCrossing, 10);
     EXPECT_LE(firstCrossing, 13);
+    EXPECT_GE(crossings, 2);  // back by 0.01 V, then on by 0.001 V
     EXPECT_LE(steps, 25);
     EXPECT_NEAR(torque, target, 0.5);
     // What the program reads is what the brake applies plus the drag of its running seals.
