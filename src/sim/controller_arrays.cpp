@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 #include "net/controller_reply.h"
 #include "sim/controller_errors.h"
@@ -60,6 +61,13 @@ void ControllerArrays::clear() {
     recordArrays_.clear();
     recordData_.clear();
     recording_ = false;
+}
+
+void ControllerArrays::injectFault(RecordingFault fault) {
+    switch (fault) {
+        case RecordingFault::neverEnds: nextNeverEnds_ = true; break;
+        case RecordingFault::shortUpload: nextUploadShort_ = true; break;
+    }
 }
 
 void ControllerArrays::deallocate(std::string_view names) {
@@ -122,6 +130,8 @@ void ControllerArrays::record(int n, double now, double samplePeriod) {
         pairs.push_back({recordArrays_[i], recordData_[i]});
     }
     recorded_ = std::move(pairs);
+    neverEnding_ = std::exchange(nextNeverEnds_, false);
+    stalled_ = false;
     interval_ = samplePeriod * (1 << n);
     nextIndex_ = 0;
     startTime_ = now;
@@ -141,18 +151,22 @@ void ControllerArrays::takeSample(const Sampler& sample) {
         if (nextIndex_ < values.size()) values[nextIndex_] = sample(operand);
         shortest = std::min(shortest, values.size());
     }
-    if (++nextIndex_ >= shortest) recording_ = false;
+    if (++nextIndex_ < shortest) return;
+    if (neverEnding_)
+        stalled_ = true;
+    else
+        recording_ = false;
 }
 
 void ControllerArrays::advanceTo(double seconds, const std::function<void(double)>& moveRigTo, const Sampler& sample) {
-    while (recording_ && nextSampleTime_ <= seconds) {
+    while (recording_ && !stalled_ && nextSampleTime_ <= seconds) {
         moveRigTo(nextSampleTime_);
         takeSample(sample);
         nextSampleTime_ = startTime_ + static_cast<double>(nextIndex_) * interval_;
     }
 }
 
-std::string ControllerArrays::upload(std::string_view arguments, const VariableFormat& format) const {
+std::string ControllerArrays::upload(std::string_view arguments, const VariableFormat& format) {
     const auto items = splitList(arguments);
     const auto [name, size] = arrayReference(items[0]);
     const auto* values = find(name);
@@ -165,8 +179,10 @@ std::string ControllerArrays::upload(std::string_view arguments, const VariableF
         return value;
     };
     const long last = static_cast<long>(values->size()) - 1;
-    const long first = field(1, 0), final = field(2, last), delimiter = field(3, 0);
+    const long first = field(1, 0), delimiter = field(3, 0);
+    long final = field(2, last);
     if (first < 0 || final > last || first > final) throw rejection::outOfRange();
+    if (std::exchange(nextUploadShort_, false)) final = std::min(final - 1, first + shortUploadValues - 1);
     std::string text;
     for (long i = first; i <= final; ++i) {
         if (i > first) text += delimiter == 1 ? "," : "\r\n";

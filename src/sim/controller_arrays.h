@@ -11,6 +11,12 @@
 
 namespace gt::sim {
 
+// Faults of the record function, produced on demand.
+enum class RecordingFault {
+    neverEnds,    // the next recording fills its arrays and still reports itself running
+    shortUpload,  // the next upload stops short of the values asked for
+};
+
 // The controller's arrays and its record function: arrays are declared with a size, up to four
 // of them are chosen to record, each fed by one operand ("_TPX", "_TDY", "TIME" ...); a
 // recording takes one sample of every operand each 2^n servo samples until the arrays are full.
@@ -32,10 +38,14 @@ public:
     void record(int n, double now, double samplePeriod);
     bool recording() const { return recording_; }
     // QU: "XM[],first,last,delimiter"; delimiter 1 separates with commas, else line ends.
-    std::string upload(std::string_view arguments, const VariableFormat& format) const;
+    std::string upload(std::string_view arguments, const VariableFormat& format);
     // Takes every sample that falls due up to `seconds`, moving the rig to each sample's time.
     void advanceTo(double seconds, const std::function<void(double)>& moveRigTo, const Sampler& sample);
     void clear();
+    void injectFault(RecordingFault fault);
+
+    // What a short upload gives at most.
+    static constexpr long shortUploadValues = 100;
 
     const std::vector<double>* find(const std::string& name) const;
 
@@ -53,6 +63,10 @@ private:
     std::vector<std::string> recordData_;
     std::vector<RecordedPair> recorded_;  // the running recording's
     bool recording_ = false;
+    bool neverEnding_ = false;  // the running recording
+    bool stalled_ = false;      // its arrays full, it takes no more samples
+    bool nextNeverEnds_ = false;
+    bool nextUploadShort_ = false;
     std::size_t nextIndex_ = 0;
     double startTime_ = 0;
     double nextSampleTime_ = 0;

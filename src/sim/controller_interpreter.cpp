@@ -74,6 +74,11 @@ void ControllerInterpreter::injectFault(ControllerFault fault, std::string comma
     faults_.push_back({fault, std::move(command)});
 }
 
+void ControllerInterpreter::injectFault(RecordingFault fault) {
+    std::lock_guard lock(context_.rig.mutex());
+    context_.arrays.injectFault(fault);
+}
+
 std::string ControllerInterpreter::refusalText() const {
     std::lock_guard lock(context_.rig.mutex());
     return std::to_string(context_.lastError.code) + " " + context_.lastError.reason;

@@ -45,6 +45,8 @@ public:
 
     // The next command (or the next one equal to `command`) meets the fault.
     void injectFault(ControllerFault fault, std::string command = {});
+    // The next recording, or the next upload, meets the fault.
+    void injectFault(RecordingFault fault);
 
     // The last refusal as "TC1" tells it, read without sending a command.
     std::string refusalText() const;

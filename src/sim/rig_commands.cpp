@@ -74,10 +74,58 @@ std::string acquisitionFault(RigUnderScript& rig, const Words& w) {
     return {};
 }
 
+std::string recordingFault(RigUnderScript& rig, const Words& w) {
+    static const std::map<std::string, RecordingFault> faults = {{"never-ends", RecordingFault::neverEnds},
+                                                                 {"short-upload", RecordingFault::shortUpload}};
+    if (w.size() != 3 || !faults.count(w[2])) return "rig fault recording takes never-ends or short-upload";
+    rig.controller.injectFault(faults.at(w[2]));
+    return {};
+}
+
+// The axis letter of a script's word; none for anything else.
+std::optional<int> axisLetter(const Words& w, std::size_t at) {
+    if (w.size() != at + 1) return std::nullopt;
+    if (w[at] == "X") return axisX;
+    if (w[at] == "Y") return axisY;
+    return std::nullopt;
+}
+
+std::string motorFault(RigUnderScript& rig, const Words& w) {
+    const auto axis = axisLetter(w, 3);
+    if (!axis || (w[2] != "no-torque" && w[2] != "torque-back"))
+        return "rig fault motor takes no-torque or torque-back, then X or Y";
+    std::lock_guard lock(rig.controller.rig().mutex());
+    rig.controller.rig().setAmplifierDead(*axis, w[2] == "no-torque");
+    return {};
+}
+
+std::string axisFault(RigUnderScript& rig, const Words& w) {
+    const auto axis = axisLetter(w, 3);
+    if (!axis || w[2] != "never-stops") return "rig fault axis takes never-stops, then X or Y";
+    std::lock_guard lock(rig.controller.rig().mutex());
+    rig.controller.rig().ignoreStops(*axis);
+    return {};
+}
+
+std::string ratchetFault(RigUnderScript& rig, const Words& w) {
+    if (w.size() != 2) return "rig fault ratchet takes nothing more";
+    // More than the two teeth at which the program stops a test.
+    constexpr int slippedTeeth = 3;
+    std::lock_guard lock(rig.controller.rig().mutex());
+    rig.controller.rig().ratchet(slippedTeeth);
+    return {};
+}
+
 std::string fault(RigUnderScript& rig, const Words& w) {
-    if (w.size() >= 2 && w[1] == "controller") return controllerFault(rig, w);
-    if (w.size() >= 2 && w[1] == "acquisition") return acquisitionFault(rig, w);
-    return "rig fault takes controller or acquisition";
+    static const std::map<std::string, Command> faults = {{"controller", controllerFault},
+                                                          {"acquisition", acquisitionFault},
+                                                          {"recording", recordingFault},
+                                                          {"motor", motorFault},
+                                                          {"axis", axisFault},
+                                                          {"ratchet", ratchetFault}};
+    if (w.size() < 2 || !faults.count(w[1]))
+        return "rig fault takes controller, acquisition, recording, motor, axis or ratchet";
+    return faults.at(w[1])(rig, w);
 }
 
 }  // namespace

@@ -18,8 +18,11 @@ std::int32_t wrap32(std::int64_t value) { return static_cast<std::int32_t>(stati
 }  // namespace
 
 SimulatedRig::SimulatedRig(unsigned seed) : noise_(seed) {
-    amplifiers_[axisX] = {81.0944, 0};
-    amplifiers_[axisY] = {-83.47692, 0};
+    // The rig's amplifiers are the ones the factory torque calibration was taken on: their
+    // command and their torque monitor share one line, with no torque at about 2.46 V. Which
+    // controller link commands them makes no difference to them.
+    amplifiers_[axisX] = {81.0944, 199.4922 / 81.0944};
+    amplifiers_[axisY] = {-83.47692, 206.647 / 83.47692};
 }
 
 void SimulatedRig::advanceTo(double seconds) {
@@ -129,6 +132,7 @@ bool SimulatedRig::incrementPosition(int index, double counts) {
 }
 
 void SimulatedRig::stop(int index) {
+    if (ignoresStops_[index]) return;
     auto& a = axes_[index];
     a.indexSearching = false;
     a.motion.stop(a.deceleration);
@@ -185,8 +189,18 @@ double SimulatedRig::transmissionError() {
     if (master < 0) return 0;
     const double angle = 2 * std::numbers::pi * axes_[master].position / countsPerRevolution_;
     const double mesh = teeth_[master] * angle;
+    const double followerAngle = 2 * std::numbers::pi * axes_[1 - master].position / countsPerRevolution_;
     std::normal_distribution<double> noise(0.0, teNoise_);
-    return teAmplitude_ * std::sin(mesh) + 0.3 * teAmplitude_ * std::sin(2 * mesh + 0.7) + noise(noise_);
+    return teAmplitude_ * std::sin(mesh) + 0.3 * teAmplitude_ * std::sin(2 * mesh + 0.7) +
+           teRunout_ * std::sin(followerAngle) + noise(noise_);
+}
+
+void SimulatedRig::ratchet(int teeth) {
+    const int follower = meshMaster_ >= 0 ? 1 - meshMaster_ : axisY;
+    if (teeth_[follower] <= 0) return;
+    auto& a = axes_[follower];
+    const double slip = teeth * countsPerRevolution_ / teeth_[follower];
+    a.position += a.velocity > 0 ? -slip : slip;
 }
 
 std::int32_t SimulatedRig::positionCounter(int index) {
@@ -202,19 +216,20 @@ std::int32_t SimulatedRig::auxCounter(int index) {
 
 double SimulatedRig::velocityCounts(int index) const { return axes_[index].velocity; }
 
-bool SimulatedRig::isClosedLoop(int index) const { return axes_[index].motorOn && axes_[index].kp != 0; }
+bool SimulatedRig::isClosedLoop(int index) const { return givesTorque(index) && axes_[index].kp != 0; }
+
+bool SimulatedRig::givesTorque(int index) const { return axes_[index].motorOn && !amplifierDead_[index]; }
 
 double SimulatedRig::speedRpm(int index) const { return axes_[index].velocity * 60 / countsPerRevolution_; }
 
 double SimulatedRig::offsetTorque(int index) const {
-    const auto& a = axes_[index];
-    if (!a.motorOn) return 0;
-    return amplifiers_[index].inLbPerVolt * (a.offsetVolts - amplifiers_[index].zeroTorqueVolts);
+    if (!givesTorque(index)) return 0;
+    return amplifiers_[index].inLbPerVolt * (axes_[index].offsetVolts - amplifiers_[index].zeroTorqueVolts);
 }
 
 // Loads, for the acquisition unit's signals.
 double SimulatedRig::motorTorque(int index) const {
-    if (!axes_[index].motorOn) return 0;
+    if (!givesTorque(index)) return 0;
     if (!isClosedLoop(index)) return offsetTorque(index);
     const int other = 1 - index;
     if (isClosedLoop(other)) return 0;
@@ -231,9 +246,10 @@ void SimulatedRig::setCountsPerRevolution(double motor, double auxiliary) {
     auxCountsPerRevolution_ = auxiliary;
 }
 
-void SimulatedRig::setTransmissionError(double amplitudeCounts, double noiseCounts) {
-    teAmplitude_ = amplitudeCounts;
+void SimulatedRig::setTransmissionError(double meshCounts, double noiseCounts, double runoutCounts) {
+    teAmplitude_ = meshCounts;
     teNoise_ = noiseCounts;
+    teRunout_ = runoutCounts;
 }
 
 }  // namespace gt::sim

@@ -86,21 +86,32 @@ public:
 
     // Physical quantities for the other simulated devices.
     bool isClosedLoop(int index) const;
+    bool givesTorque(int index) const;  // powered, with a working amplifier
     double speedRpm(int index) const;
-    double offsetTorque(int index) const;  // in-lb from the offset voltage; 0 with the motor off
+    double offsetTorque(int index) const;  // in-lb from the offset voltage; 0 without torque
 
     // Loads, for the acquisition unit's signals: the torque each motor really applies, in-lb in
     // the sense of its amplifier line. A powered motor without gains gives its offset torque; a
     // motor under control gives what carries the other motor's offset torque through the mesh
-    // at the teeth ratio, with the mesh's losses while the pair turns; a motor that is off, none.
+    // at the teeth ratio, with the mesh's losses while the pair turns; a motor that is off or whose
+    // amplifier is dead, none.
     double motorTorque(int index) const;
     void setMeshEfficiency(double efficiency) { meshEfficiency_ = efficiency; }
     double meshEfficiency() const { return meshEfficiency_; }
 
-    // Rig construction.
+    // Faults on demand. A dead amplifier gives no torque whatever its command, so its axis
+    // cannot follow its profile either; an axis that ignores stops keeps its motion until its
+    // motor is switched off; a ratchet slips the carried gear by whole teeth at once, held
+    // back against its motion by its load.
+    void setAmplifierDead(int index, bool dead) { amplifierDead_[index] = dead; }
+    void ignoreStops(int index) { ignoresStops_[index] = true; }
+    void ratchet(int teeth);
+
+    // Rig construction. The follower's encoder error: a tooth-mesh harmonic of
+    // `meshCounts`, a once-per-revolution runout of its gear and noise.
     void setGearTeeth(int left, int right);
     void setCountsPerRevolution(double motor, double auxiliary);
-    void setTransmissionError(double amplitudeCounts, double noiseCounts);
+    void setTransmissionError(double meshCounts, double noiseCounts, double runoutCounts = 0);
     AmplifierLine& amplifier(int index) { return amplifiers_[index]; }
     int gearTeeth(int index) const { return teeth_[index]; }
     double countsPerRevolution() const { return countsPerRevolution_; }
@@ -121,7 +132,10 @@ private:
     double countsPerRevolution_ = 4096;
     double auxCountsPerRevolution_ = 324000;
     double teAmplitude_ = 3.0;
+    double teRunout_ = 1.5;
     double teNoise_ = 0.4;
+    std::array<bool, 2> amplifierDead_{};
+    std::array<bool, 2> ignoresStops_{};
     int meshMaster_ = -1;  // the axis that carries the other, or -1
     double time_ = 0;
     bool started_ = false;

@@ -77,7 +77,7 @@ double RigSignals::lossWatts() const {
 double RigSignals::motorTorque(int motor) const { return rig_.motorTorque(motor); }
 
 double RigSignals::sealDragVolts(int motor) const {
-    if (!rig_.axis(motor).motorOn) return 0;
+    if (!rig_.givesTorque(motor)) return 0;
     return settings_.sealDragVoltsPerRpm[motor] * rig_.speedRpm(motor);
 }
 

@@ -45,7 +45,7 @@ struct RigReading : ::testing::Test, testing::TesterFixture {
 };
 
 TEST_F(RigReading, TorquesAndCurrentsAreWhatTheRigApplies) {
-    runUnderLoad("-1.2");
+    runUnderLoad("1.275");
 
     readInstruments(tester);
 
@@ -67,7 +67,7 @@ TEST_F(RigReading, TorquesAndCurrentsAreWhatTheRigApplies) {
 }
 
 TEST_F(RigReading, TheBrakeMotorsTorqueReadAloneMatchesTheScan) {
-    runUnderLoad("-1.2");
+    runUnderLoad("1.275");
     const double sealVolts = 1000 * tester.state.calibration.activeSealSlope[1];
     std::string axis = "Y";
     double torque = 0;
@@ -78,7 +78,7 @@ TEST_F(RigReading, TheBrakeMotorsTorqueReadAloneMatchesTheScan) {
 }
 
 TEST_F(RigReading, TheWorkshopSignalIsTheControllersVelocityTimesTwenty) {
-    runUnderLoad("-1.2");
+    runUnderLoad("1.275");
     tester.state.installation.workshopOption = true;
     std::string axis = "X";
     double value = 0;

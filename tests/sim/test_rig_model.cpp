@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "sim/axis_motion.h"
 #include "sim/rig_model.h"
 
@@ -87,6 +90,24 @@ TEST(SimulatedRig, TheFollowerShowsASmallTransmissionError) {
     }
     EXPECT_GT(largest, 1);
     EXPECT_LT(largest, 10);
+}
+
+// Runout alone: the carried gear's error is one sine over each of its revolutions.
+TEST(SimulatedRig, TheCarriedGearsRunoutComesOncePerRevolution) {
+    SimulatedRig rig;
+    rig.setTransmissionError(0, 0, 40);
+    rig.advanceTo(0);
+    rig.servoHere(axisX);
+    rig.axis(axisX).speed = 4096;
+    rig.begin(axisX);
+    std::vector<double> errors;
+    for (int i = 0; i < 64; ++i) {
+        rig.advanceTo(1 + i / 64.0);
+        errors.push_back(double(rig.positionCounter(axisY)) - rig.positionCounter(axisX));
+    }
+    EXPECT_NEAR(*std::max_element(errors.begin(), errors.end()), 40, 1.5);
+    EXPECT_NEAR(*std::min_element(errors.begin(), errors.end()), -40, 1.5);
+    for (int i = 0; i < 32; ++i) EXPECT_NEAR(errors[i] + errors[i + 32], 0, 2) << i;
 }
 
 TEST(SimulatedRig, AnIndexSearchStopsAtTheIndexAndZeroesTheCounter) {

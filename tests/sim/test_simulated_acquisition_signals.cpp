@@ -25,7 +25,7 @@ struct LoadedRig : ::testing::Test {
         rig.servoHere(axisY);
         rig.axis(axisY).kp = 0;
         rig.axis(axisY).kd = 0;
-        rig.axis(axisY).offsetVolts = -1.2;
+        rig.axis(axisY).offsetVolts = 1.2776;
         signals.settings().torqueNoiseVolts = 0;
         signals.settings().currentNoiseVolts = 0;
         signals.settings().probeNoiseVolts = 0;
@@ -42,7 +42,7 @@ TEST_F(LoadedRig, MonitorsFollowTheMotorTorquesThroughTheirLinesWithTheSealDrag)
     ASSERT_NEAR(rig.speedRpm(axisX), 1000, 1e-6);
 
     const auto& s = signals.settings();
-    const double brake = -83.47692 * -1.2;  // the amplifier's line at the offset
+    const double brake = 206.647 - 83.47692 * 1.2776;  // the amplifier's line at the offset
     EXPECT_NEAR(rig.motorTorque(axisY), brake, 1e-9);
     EXPECT_NEAR(rig.motorTorque(axisX), brake / rig.meshEfficiency(), 1e-9);
     // What the program's calibration and seal lines turn them back into.
