@@ -81,9 +81,8 @@ void checkWait(const ScriptStep& step) {
 }
 
 void checkExpect(const ScriptStep& step) {
-    static const std::array<std::string_view, 11> checks = {"caption", "text",  "visible", "hidden",
-                                                            "enabled", "disabled", "file", "bytes",
-                                                            "nofile",  "window", "commands"};
+    static const std::array<std::string_view, 11> checks = {
+        "caption", "text", "visible", "hidden", "enabled", "disabled", "file", "bytes", "nofile", "window", "commands"};
     const auto& w = step.words;
     if (std::find(checks.begin(), checks.end(), w[0]) == checks.end()) refuse(step, "unknown check '" + w[0] + "'");
     if (w.size() == 3 && w[2] != "contains") refuse(step, "expected 'contains' after " + w[1]);

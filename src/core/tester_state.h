@@ -139,8 +139,7 @@ struct Readings {
     // The rolling averages of a test start again from the next reading.
     void startAveragesAfresh() {
         recentReadingIndex = -1;
-        for (int column = 0; column <= readingColumn::encoderDifference; ++column)
-            recentReadings[sumsRow][column] = 0;
+        for (int column = 0; column <= readingColumn::encoderDifference; ++column) recentReadings[sumsRow][column] = 0;
     }
 
     double wearBaseline = 0;

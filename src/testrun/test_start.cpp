@@ -7,9 +7,9 @@
 #include "core/install_path.h"
 #include "core/numeric_text.h"
 #include "core/serial_date.h"
+#include "testrun/interrupted_test.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
-#include "testrun/interrupted_test.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
 #include "ui/dialogs.h"
@@ -30,10 +30,7 @@ void backToIdle(Tester& tester) {
     setMenusEnabled(tester, true, false, true);
 }
 
-double durationHours(const TesterState& state) {
-    return numericValue(state.testSetup[setupRow::torqueAndDuration][1]);
-}
-
+double durationHours(const TesterState& state) { return numericValue(state.testSetup[setupRow::torqueAndDuration][1]); }
 
 void refuse(Tester& tester, const std::string& text) {
     int style = style::ok;
@@ -117,8 +114,7 @@ void startMachine(Tester& tester) {
     setMenusEnabled(tester, false, true, true);
 
     test.wearLimit = state.defaults.wearFailureLimit;
-    test.countsPerTooth =
-        -state.installation.countsPerRevolution / numericValue(state.testSetup[setupRow::teeth][0]);
+    test.countsPerTooth = -state.installation.countsPerRevolution / numericValue(state.testSetup[setupRow::teeth][0]);
     showSetpoints(tester);
 
     tester.timers.readTimer.setEnabled(true);

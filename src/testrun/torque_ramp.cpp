@@ -101,8 +101,8 @@ RampEnd rampTorque(Tester& tester, std::string& axis, double sealVolts, RampStep
 
 std::string rampFailureText(RampEnd end, const RampStep& last, double target) {
     const std::string lastStep = "(last offset " + formatNumber(last.volts, "#0.0000") + " V, torque " +
-                                 formatNumber(last.torque, "#0.0") + " in-lb, target " +
-                                 formatNumber(target, "#0.0") + " in-lb)";
+                                 formatNumber(last.torque, "#0.0") + " in-lb, target " + formatNumber(target, "#0.0") +
+                                 " in-lb)";
     const std::string why = end == RampEnd::stepLimit
                                 ? "The test torque was not reached within " + std::to_string(rampStepLimit) +
                                       " steps of the brake motor's torque command " + lastStep + "."

@@ -6,9 +6,8 @@
 #include "controller/drive_modes.h"
 #include "core/form_events.h"
 #include "core/format_mask.h"
+#include "core/item_reader.h"
 #include "core/numeric_text.h"
-#include "core/item_reader.h"
-#include "core/item_reader.h"
 #include "shell/startup.h"
 #include "support/message_answerer.h"
 #include "support/simulated_rig.h"
@@ -70,8 +69,8 @@ TEST_F(TorqueRamp, StartsFromTheCalibrationLineAndEndsWithTheTestRunning) {
     applyTorque();
 
     const auto commands = rig.devices.controller.commandsReceived();
-    const auto firstOffset = std::find_if(commands.begin(), commands.end(),
-                                          [](const std::string& c) { return c.rfind("OFY=", 0) == 0; });
+    const auto firstOffset =
+        std::find_if(commands.begin(), commands.end(), [](const std::string& c) { return c.rfind("OFY=", 0) == 0; });
     ASSERT_NE(firstOffset, commands.end());
     EXPECT_EQ(*firstOffset, "OFY=2.31") << "Int(100 x (5 - 206.647) / -83.47692) / 100 = 2.41, less 0.1";
     const auto lines = rampLog();
