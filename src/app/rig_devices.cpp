@@ -32,7 +32,7 @@ std::vector<std::string> RigDevices::commandsSinceLastCall() {
     std::vector<std::string> lines;
     if (!simulated_) return lines;
     const auto log = simulated_->controller.log();
-    for (std::size_t i = commandsReported_; i < log.size(); ++i) lines.push_back(sim::transcriptLine(log[i]));
+    for (std::size_t i = commandsReported_; i < log.size(); ++i) lines.push_back(log[i].command);
     commandsReported_ = log.size();
     return lines;
 }

@@ -27,7 +27,7 @@ public:
     Devices& devices() { return devices_; }
     // A "rig ..." step of an operator script; returns an error text, empty when done.
     std::string command(const std::vector<std::string>& words);
-    // The simulated controller's transcript lines since the last call; none on hardware.
+    // The command lines the simulated controller received since the last call; none on hardware.
     std::vector<std::string> commandsSinceLastCall();
 
 private:

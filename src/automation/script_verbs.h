@@ -25,8 +25,7 @@ struct ScriptHooks {
     // A command to the simulated rig (move the slide, inject a fault); returns an error text,
     // empty when it was done.
     std::function<std::string(const std::vector<std::string>& words)> rig;
-    // The lines the simulated controller received since the last call (or the start), in the
-    // transcript form: "command", "command -> reply".
+    // The command lines the simulated controller received since the last call (or the start).
     std::function<std::vector<std::string>()> controllerCommands;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "core/host.h"
 #include "core/main_timers.h"
 #include "core/tester_state.h"
@@ -7,6 +10,17 @@
 #include "devices/devices.h"
 
 namespace gt {
+
+struct Tester;
+
+// Operations of the live plot and of the backlash pass during a test. They lie above the test
+// run (they draw into the main window's plot, and a pass ends an aborted test through
+// abortTest), so the start-up hands them down; one not handed down is not called.
+struct TestRunHooks {
+    std::function<void(Tester&)> plotReading;
+    std::function<void(Tester&)> clearPlot;
+    std::function<void(Tester&, std::string& axis)> measureBacklashDuringTest;
+};
 
 // The context every operation of the program takes: the shared state, time and events, the
 // machine's devices, the loaded windows and the main window's timers.
@@ -16,6 +30,7 @@ struct Tester {
     Devices& devices;
     Windows& windows;
     MainTimers timers{host};  // the main window's Read_Timer and sealtorque_timer
+    TestRunHooks testRunHooks;
 };
 
 }  // namespace gt

@@ -112,6 +112,7 @@ struct RunningTest {
     double wearLimit = 0;        // in.
     double countsPerTooth = 0;
     std::array<double, 6> cycleTracker{};  // [1..5]
+    int failedCapturesInARow = 0;
     std::array<float, 4> backlashSettings{};
     bool tshootLogging = false;
 };

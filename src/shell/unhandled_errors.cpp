@@ -43,6 +43,8 @@ void reportUnhandledError(Tester& tester, const std::exception& error) {
     if (machineMayMove(test.phase)) {
         std::string notStopped = stopMachineSafely(tester);
         offerStopAndExit(tester);
+        if (tester.windows.find("mainmnu"))
+            mainWindow(tester)("tei").caption = "Test stopped on an error. Select Stop Test.";
         text += notStopped.empty() ? "\rThe test has been stopped and the motors switched off."
                                    : "\rThe test has been stopped, but the motors could not be switched off (" +
                                          notStopped + ").  Use the Emergency Stop button.";

@@ -34,6 +34,8 @@ void abortTest(Tester& tester) {
         libraryCommand(tester, "RS", resetReplyCapacity);
     setDriveMode(tester, "OFF");
     archiveTestFiles(tester);
+    // The next test must not draw over this one.
+    if (tester.testRunHooks.clearPlot) tester.testRunHooks.clearPlot(tester);
     clearTestFields(tester, lastReadingCleared);
     state.readings.wearBaseline = 0;
     state.test.phase = TestPhase::idle;

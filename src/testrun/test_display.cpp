@@ -3,6 +3,7 @@
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
 #include "core/serial_date.h"
+#include "testrun/reading_record.h"
 #include "testrun/setup_units.h"
 #include "ui/main_window.h"
 
@@ -26,6 +27,30 @@ void showTorqueReading(Tester& tester, double torqueInLb) {
     mainWindow(tester)("lr", 1).caption = tester.state.defaults.metricUnits
                                               ? formatNumber(newtonMetresPerInchPound * torqueInLb, "#0.00")
                                               : formatNumber(torqueInLb, "#0.0");
+}
+
+void showReading(Tester& tester) {
+    const auto& state = tester.state;
+    const auto& readings = state.readings;
+    const bool metric = state.defaults.metricUnits;
+    auto& form = mainWindow(tester);
+    const auto average = [&](int column) { return recentAverage(readings, column); };
+    const auto temperature = [&](double fahrenheit) {
+        return formatNumber(metric ? (fahrenheit - 32) / 1.8 : fahrenheit, "##0.00");
+    };
+    if (state.installation.efficiencyEnabled) form("lr", 3).caption = shortestNumber(readings.efficiencyPercent);
+    const auto& sound = state.instruments.soundLevel[0];
+    form("lr", 5).caption = sound.empty() ? std::string() : formatNumber(numericValue(sound), "##0.0");
+    const double brakeTorque =
+        average(state.test.brakeAxis == "Y" ? readingColumn::rightTorque : readingColumn::leftTorque);
+    form("lr", 1).caption = formatNumber(metric ? newtonMetresPerInchPound * brakeTorque : brakeTorque, "#0.0");
+    form("lr", 2).caption = metric ? formatNumber(millimetresPerInch * readings.currentWear, "##0.00")
+                                   : formatNumber(readings.currentWear, "##0.000");
+    form("lr", 4).caption = temperature(average(readingColumn::irTemperature));
+    if (state.installation.client1Option)
+        form("lr", 6).caption = formatNumber(state.test.cycleTracker[5], "##,###,##0");
+    if (state.defaults.secondThermocouple)
+        form("lr", 7).caption = temperature(average(readingColumn::secondTemperature));
 }
 
 void showTestTimes(Tester& tester) {

@@ -13,6 +13,9 @@ void showSetpoints(Tester& tester);
 // The brake torque just read, in lr(1).
 void showTorqueReading(Tester& tester, double torqueInLb);
 
+// The averages of the newest readings in lr(1) to lr(7), as far as the installation shows them.
+void showReading(Tester& tester);
+
 // "Test started at:" now and "Test will end at:" testEndTime.
 void showTestTimes(Tester& tester);
 

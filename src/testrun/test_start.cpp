@@ -73,6 +73,21 @@ bool runSetupFollowUps(Tester& tester) {
     return true;
 }
 
+// A test that ends inside the seal-torque pause ends as complete without ever carrying its
+// torque: the operator may mean it (a run-in), so it is a question, not a refusal.
+bool acceptTestShorterThanPause(Tester& tester) {
+    const double hours = durationHours(tester.state);
+    const double pauseMinutes = tester.state.defaults.sealTorqueDelayMinutes;
+    if (hours * 60 >= pauseMinutes) return true;
+    int style = style::okCancel;
+    showMessage(tester,
+                "The test is set to run " + shortestNumber(hours) + " h, less than the seal torque pause of " +
+                    shortestNumber(pauseMinutes) +
+                    " min: it will end as complete before the test torque is applied.\r\rStart it anyway?",
+                "WARNING!", style);
+    return style == answer::ok;
+}
+
 bool confirmMachineStart(Tester& tester) {
     int style = style::okCancel;
     showMessage(tester,
@@ -169,7 +184,7 @@ void startTest(Tester& tester) {
         backToIdle(tester);
         return;
     }
-    if (!confirmMachineStart(tester)) {
+    if (!acceptTestShorterThanPause(tester) || !confirmMachineStart(tester)) {
         backToIdle(tester);
         return;
     }

@@ -2,14 +2,13 @@
 
 #include <string>
 
+#include "testrun/reading_cycle.h"
 #include "testrun/torque_ramp.h"
 
 namespace gt {
 
-// Unfinished: the reading cycle (takeReading) runs on Read_Timer's tick once it exists; until
-// then a running test records nothing.
 void readTimerTick(Tester& tester) {
-    runUnlessInProgress(tester.state.test.readingInProgress, [] {});
+    runUnlessInProgress(tester.state.test.readingInProgress, [&tester] { takeReading(tester); });
 }
 
 void sealTorqueTimerTick(Tester& tester) {

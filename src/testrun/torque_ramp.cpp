@@ -123,11 +123,17 @@ void beginTestProper(Tester& tester) {
     if (state.installation.client1Option) {
         double x = 0, y = 0;
         readPositions(tester, x, y);
-        test.cycleTracker[2] = test.driveAxis == "X" ? x : y;
+        // The count starts here: no wraps yet, and the previous position is the reference, so
+        // the first reading does not mistake the pause's positions for a wrap.
+        auto& cycles = test.cycleTracker;
+        cycles[2] = test.driveAxis == "X" ? x : y;
+        cycles[1] = 0;
+        cycles[3] = cycles[4] = cycles[2];
     }
     state.readings.startAveragesAfresh();
     scheduleTestEnd(tester);
     showTestTimes(tester);
+    setMenusEnabled(tester, false, true, true);
     test.phase = TestPhase::running;
 }
 
@@ -140,6 +146,8 @@ void applyTestTorque(Tester& tester, std::string& axis) {
     test.abortRequested = false;
     test.phase = TestPhase::torqueRamp;
     tester.timers.stop();
+    // Abort is the way out of the ramp; Stop comes back with the test proper.
+    setMenusEnabled(tester, false, false, false);
     showActionStatus(tester, "Applying the test torque.");
     offerAbort(tester, true);
     waitSeconds(tester.host, 0.2);

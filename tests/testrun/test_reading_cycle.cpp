@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "controller/drive_modes.h"
+#include "controller/motion_commands.h"
+#include "core/item_reader.h"
+#include "core/serial_date.h"
+#include "shell/startup.h"
+#include "support/message_answerer.h"
+#include "support/simulated_rig.h"
+#include "support/tester_fixture.h"
+#include "testrun/reading_cycle.h"
+#include "testrun/reading_record.h"
+
+namespace gt {
+namespace {
+
+using sim::axisX;
+using sim::axisY;
+
+// A test in its running phase on the simulated rig (PCI link): the left gear (32 teeth, Dp 8)
+// drives at 1000 RPM, the right one brakes; Read_Timer runs the cycle.
+struct RunningTest : testing::TesterFixture {
+    testing::SimulatedRig rig{host, devices};
+    std::shared_ptr<const std::vector<testing::ShownMessage>> messages;
+    Form* main = nullptr;
+
+    explicit RunningTest(double startSerial = testing::testStartSerial) : TesterFixture(startSerial) {
+        messages = testing::answerEveryMessage(tester);
+        main = &loadMainWindow(tester);
+        auto& state = tester.state;
+        state.testSetup[setupRow::teeth] = {"32", "32"};
+        state.testSetup[setupRow::dp] = {"8", "8"};
+        state.testSetup[setupRow::pressureAngle] = {"20", "20"};
+        state.testSetup[setupRow::centerDistanceAndSpeed] = {"4", "1000"};
+        state.testSetup[setupRow::torqueAndDuration] = {"100", "1000"};
+        {
+            std::lock_guard lock(rig.devices.rig.mutex());
+            rig.devices.rig.setGearTeeth(32, 32);
+        }
+        auto& test = state.test;
+        test.driveAxis = "X";
+        test.brakeAxis = "Y";
+        test.wearLimit = 0.125;
+        test.countsPerTooth = -state.installation.countsPerRevolution / 32;
+        test.testEndTime = host.now() + 1000.0 / 24;
+        test.phase = TestPhase::running;
+        state.defaults.recordIntervalMinutes = 1;
+        setDriveMode(tester, "X");
+        std::string speed = "1000";
+        setJogSpeed(tester, "X", speed);
+        beginMotion(tester, "X");
+        state.readings.startAveragesAfresh();
+        test.lastReadingTime = host.timeOfDay();
+        tester.timers.readTimer.setEnabled(true);
+    }
+
+    void runFor(double seconds) {
+        host.runUntil([] { return false; }, seconds);
+    }
+
+    std::vector<std::string> runRecords() { return readLines(installDir.path() / "m1.run"); }
+};
+
+TEST(ReadingCycle, RecordsOncePerIntervalOnTheFirstTickPastItAcrossMidnight) {
+    // 23:57:30: the records go on past midnight at the same pace.
+    RunningTest fx(serialFromDateTime({2026, 1, 5, 23, 57, 30}));
+    fx.runFor(6 * 60);
+    const auto records = fx.runRecords();
+    ASSERT_EQ(records.size(), 1u + 5) << "the header, then a record every 60 to 65 s and the reading's 3.2 s";
+    double previous = 0;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        ItemReader items(records[i], "m1.run");
+        const double at = items.nextNumber() * 86400;
+        if (i > 1) {
+            EXPECT_GE(at - previous, 60) << i;
+            EXPECT_LE(at - previous, 65 + 3.5) << i;
+        }
+        previous = at;
+    }
+    EXPECT_EQ(dateTimeFromSerial(previous / 86400).day, 6) << "the last records are of the next day";
+    EXPECT_EQ(fx.tester.state.test.phase, TestPhase::running);
+    EXPECT_TRUE(fx.messages->empty());
+}
+
+TEST(ReadingCycle, ASlipOfMoreThanTwoTeethStopsTheMachineAtTheNextTick) {
+    RunningTest fx;
+    fx.runFor(30);
+    {
+        std::lock_guard lock(fx.rig.devices.rig.mutex());
+        fx.rig.devices.rig.ratchet(3);
+    }
+    fx.runFor(10);
+    EXPECT_EQ(fx.tester.state.test.phase, TestPhase::halted);
+    EXPECT_EQ((*fx.main)("tei").caption, "Gear ratcheted. Select Stop Test.");
+    EXPECT_FALSE(fx.rig.devices.rig.axis(axisX).motorOn);
+    EXPECT_FALSE(fx.rig.devices.rig.axis(axisY).motorOn);
+    EXPECT_FALSE(fx.tester.timers.readTimer.enabled());
+    EXPECT_TRUE((*fx.main)("mnustp").enabled);
+}
+
+TEST(ReadingCycle, CapturesThatFailThreeTimesInARowStopTheTest) {
+    RunningTest fx;
+    Timer shortUploads(
+        fx.host, [&] { fx.rig.devices.controller.injectFault(sim::RecordingFault::shortUpload); }, 500);
+    shortUploads.setEnabled(true);
+    fx.runFor(12);
+    EXPECT_EQ(fx.tester.state.test.phase, TestPhase::running) << "two failures are not yet a stop";
+    fx.runFor(5);
+    EXPECT_EQ(fx.tester.state.test.phase, TestPhase::halted);
+    EXPECT_FALSE(fx.rig.devices.rig.axis(axisX).motorOn);
+    ASSERT_EQ(fx.messages->size(), 1u);
+    EXPECT_NE(fx.messages->back().text.find("3 times in a row"), std::string::npos);
+    EXPECT_FALSE(fx.installDir.exists("m1.ful")) << "a failed capture is no measurement";
+}
+
+// Cycles are counted from the reference set when the torque went on, through the position
+// counter's wraps (every 17.5 h at 1000 RPM), with none counted at the first reading.
+TEST(ReadingCycle, CountsCyclesThroughRealWrapsOfThePositionCounter) {
+    RunningTest fx;
+    auto& state = fx.tester.state;
+    state.installation.client1Option = true;
+    state.defaults.recordIntervalMinutes = 60;
+    auto& cycles = state.test.cycleTracker;
+    // The reference as the torque ramp leaves it.
+    cycles[2] = fx.rig.devices.rig.positionCounter(axisX);
+    cycles[1] = 0;
+    cycles[3] = cycles[4] = cycles[2];
+    const double started = fx.host.now();
+    // Cycles of the last reading against the revolutions of the drive since the reference; the
+    // positions are read a reading's 3.2 s after the record's time.
+    const auto expectCyclesOfLastReading = [&] {
+        const auto lines = readLines(fx.installDir.path() / "m1.ful");
+        ItemReader items(lines.back(), "m1.ful");
+        const double at = items.nextNumber();
+        for (int field = 1; field < 10; ++field) items.nextText();
+        const double counted = items.nextNumber();
+        EXPECT_EQ(counted, std::floor(cycles[5] + 0.5));
+        EXPECT_NEAR(counted, 1000.0 * (at - started) * 1440, 80);
+    };
+    fx.runFor(61 * 60);
+    expectCyclesOfLastReading();
+    EXPECT_EQ(cycles[1], 0);
+    fx.runFor(20 * 3600);
+    expectCyclesOfLastReading();
+    EXPECT_EQ(cycles[1], 1) << "one wrap in 21 h";
+}
+
+TEST(ReadingCycle, ATestThatEndsInTheSealPauseIsCompleteWithoutTorque) {
+    RunningTest fx;
+    fx.tester.state.test.phase = TestPhase::sealTorquePause;
+    fx.tester.timers.sealTorqueTimer.setInterval(60000);
+    fx.tester.timers.sealTorqueTimer.setEnabled(true);
+    fx.tester.state.defaults.sealTorqueDelayMinutes = 240;
+    fx.tester.state.test.testEndTime = fx.host.now() + 2.5 / 1440;
+    fx.runFor(600);
+    EXPECT_EQ((*fx.main)("tei").caption, "Test Complete. Select Stop Test.");
+    EXPECT_FALSE(fx.tester.timers.sealTorqueTimer.enabled());
+    EXPECT_FALSE(fx.installDir.exists("st.inp")) << "the torque was never applied";
+    EXPECT_FALSE(fx.installDir.exists("m1.run")) << "the pause records m1.ful only";
+    EXPECT_TRUE(fx.installDir.exists("m1.ful"));
+}
+
+TEST(RecentReadings, AverageTheNewestTenReadings) {
+    TesterState state;
+    state.readings.startAveragesAfresh();
+    for (int reading = 1; reading <= 11; ++reading) {
+        state.instruments.instrumentReading[readingColumn::leftTorque] = reading;
+        addToRecentReadings(state, -reading);
+    }
+    EXPECT_DOUBLE_EQ(recentAverage(state.readings, readingColumn::leftTorque), 6.5) << "readings 2 to 11";
+    EXPECT_DOUBLE_EQ(recentAverage(state.readings, readingColumn::encoderDifference), 6.5) << "|E| of each";
+}
+
+TEST(RecentReadings, TheEncoderDifferenceTakesThePressureAngleInDegrees) {
+    TesterState state;
+    state.installation.client2Option = true;
+    state.testSetup[setupRow::pressureAngle] = {"20", "20"};
+    state.readings.startAveragesAfresh();
+    addToRecentReadings(state, 100);
+    EXPECT_NEAR(recentAverage(state.readings, readingColumn::encoderDifference), 93.97, 0.01);
+}
+
+TEST(Wear, IsTheArcOnTheLeftGearsPitchCircle) {
+    TesterState state;
+    state.testSetup[setupRow::teeth] = {"40", "40"};
+    state.testSetup[setupRow::dp] = {"10", "10"};
+    state.installation.countsPerRevolution = 4096;
+    EXPECT_NEAR(wearFromEncoderDifference(state, 1024), 3.1429, 0.00005);
+}
+
+TEST(Efficiency, IsZeroWhileTheDriveGivesNoTorque) {
+    TesterState state;
+    state.test.brakeAxis = "Y";
+    state.readings.startAveragesAfresh();
+    state.instruments.instrumentReading[readingColumn::rightTorque] = 90;
+    addToRecentReadings(state, 0);
+    EXPECT_EQ(efficiencyPercent(state), 0);
+    state.instruments.instrumentReading[readingColumn::leftTorque] = 200;  // average 100
+    addToRecentReadings(state, 0);
+    EXPECT_EQ(efficiencyPercent(state), 90);
+}
+
+}  // namespace
+}  // namespace gt
