@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "controller/drive_modes.h"
@@ -8,6 +9,7 @@
 #include "core/item_reader.h"
 #include "core/serial_date.h"
 #include "shell/startup.h"
+#include "shell/unhandled_errors.h"
 #include "support/message_answerer.h"
 #include "support/simulated_rig.h"
 #include "support/tester_fixture.h"
@@ -23,11 +25,17 @@ using sim::axisY;
 // A test in its running phase on the simulated rig (PCI link): the left gear (32 teeth, Dp 8)
 // drives at 1000 RPM, the right one brakes; Read_Timer runs the cycle.
 struct RunningTest : testing::TesterFixture {
-    testing::SimulatedRig rig{host, devices};
+    enum class Link { pci, ethernet };
+
+    testing::SimulatedRig rig;
     std::shared_ptr<const std::vector<testing::ShownMessage>> messages;
     Form* main = nullptr;
 
-    explicit RunningTest(double startSerial = testing::testStartSerial) : TesterFixture(startSerial) {
+    explicit RunningTest(double startSerial = testing::testStartSerial, Link link = Link::pci)
+        : TesterFixture(startSerial), rig(host, devices, {link == Link::ethernet, false}) {
+        if (link == Link::ethernet) installDir.write("ethernet.yes", "192.168.0.50");
+        // A failure nobody handles reaches the safe stop, as in the program.
+        host.onUnhandledError = [this](const std::exception& error) { reportUnhandledError(tester, error); };
         messages = testing::answerEveryMessage(tester);
         main = &loadMainWindow(tester);
         auto& state = tester.state;
@@ -161,6 +169,46 @@ TEST(ReadingCycle, ATestThatEndsInTheSealPauseIsCompleteWithoutTorque) {
     EXPECT_FALSE(fx.installDir.exists("st.inp")) << "the torque was never applied";
     EXPECT_FALSE(fx.installDir.exists("m1.run")) << "the pause records m1.ful only";
     EXPECT_TRUE(fx.installDir.exists("m1.ful"));
+}
+
+// Whatever fails inside a tick ends in the safe stop: both axes still, drives off, timers
+// stopped, the reason shown, Stop and Exit usable, the records written so far intact.
+TEST(ReadingCycle, AFailureInsideATickEndsInTheSafeStop) {
+    struct Case {
+        const char* what;
+        RunningTest::Link link;
+        std::function<void(RunningTest&)> inject;
+    };
+    const Case cases[] = {
+        {"dropped Ethernet link", RunningTest::Link::ethernet,
+         [](RunningTest& fx) { fx.rig.devices.controller.injectFault(sim::ControllerFault::dropLink, "TVX"); }},
+        {"acquisition error", RunningTest::Link::pci,
+         [](RunningTest& fx) { fx.rig.devices.acquisition.failNextCall("adcTransferGetStat"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningTest fx(testing::testStartSerial, c.link);
+        fx.runFor(200);
+        const auto recordsBefore = fx.runRecords();
+        ASSERT_GE(recordsBefore.size(), 3u);
+        c.inject(fx);
+        fx.runFor(70);
+
+        EXPECT_EQ(fx.tester.state.test.phase, TestPhase::halted);
+        auto& rig = fx.rig.devices.rig;
+        rig.advanceTo(fx.host.now() * 86400);  // the pair coasts on after its motors went off
+        for (int axis : {axisX, axisY}) {
+            EXPECT_FALSE(rig.axis(axis).motorOn) << axis;
+            EXPECT_EQ(rig.velocityCounts(axis), 0) << axis;
+        }
+        EXPECT_FALSE(fx.tester.timers.readTimer.enabled());
+        EXPECT_EQ((*fx.main)("tei").caption, "Test stopped on an error. Select Stop Test.");
+        EXPECT_TRUE((*fx.main)("mnustp").enabled);
+        EXPECT_TRUE((*fx.main)("mnue").enabled);
+        ASSERT_FALSE(fx.messages->empty());
+        EXPECT_EQ(fx.messages->back().title, "ERROR!");
+        EXPECT_EQ(fx.runRecords(), recordsBefore) << "nothing lost, nothing half-written";
+    }
 }
 
 TEST(RecentReadings, AverageTheNewestTenReadings) {
