@@ -52,6 +52,7 @@ int runHeadless(const ProgramOptions& options, const std::filesystem::path& inst
     QApplication application(qtArgc, qtArgv);
 
     VirtualHost host(options.startSerial.value_or(serialNow()));
+    if (options.speed) host.keepPace(*options.speed);
     RigDevices rig(options.rig, host, installDir);
     Program program(host, rig.devices(), installDir);
     FormRenderer renderer(host, program.windows);

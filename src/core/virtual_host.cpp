@@ -1,6 +1,7 @@
 #include "core/virtual_host.h"
 
 #include <cmath>
+#include <thread>
 
 namespace gt {
 
@@ -18,6 +19,20 @@ double VirtualHost::now() { return clock_ / secondsPerDay; }
 
 void VirtualHost::elapse(double seconds) {
     if (seconds > 0) clock_ += seconds;
+    waitForWallClock();
+}
+
+void VirtualHost::keepPace(double speed) {
+    paceSpeed_ = speed;
+    paceClockStart_ = clock_;
+    paceWallStart_ = std::chrono::steady_clock::now();
+}
+
+void VirtualHost::waitForWallClock() {
+    if (paceSpeed_ <= 0) return;
+    const auto due = paceWallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>((clock_ - paceClockStart_) / paceSpeed_));
+    std::this_thread::sleep_until(due);
 }
 
 void VirtualHost::post(std::function<void()> event) { posted_.push_back({std::move(event), false}); }
@@ -65,9 +80,11 @@ void VirtualHost::processEvents() {
     Timer* next = nextDueTimer();
     if (next && due_[next] <= clock_ + stepSeconds) {
         clock_ = std::max(clock_, due_[next]);
+        waitForWallClock();
         fireTimer(*next);
     } else {
         clock_ += stepSeconds;
+        waitForWallClock();
     }
 }
 
@@ -85,6 +102,7 @@ bool VirtualHost::runUntil(const std::function<bool()>& done, double limitSecond
             return false;
         }
         clock_ = std::max(clock_, due_[next]);
+        waitForWallClock();
         fireTimer(*next);
     }
     return true;

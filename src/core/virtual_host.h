@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -36,12 +37,20 @@ public:
 
     double clockSeconds() const { return clock_; }
 
+    // From now on program time runs at most `speed` times as fast as the wall clock: a headless
+    // run an operator or a test can follow (and kill) at known moments of a test.
+    void keepPace(double speed);
+
 private:
     bool runPostedEvents();
     Timer* nextDueTimer();
+    void waitForWallClock();
     void fireTimer(Timer& timer);
 
-    double clock_;  // seconds since the serial day epoch
+    double clock_;          // seconds since the serial day epoch
+    double paceSpeed_ = 0;  // 0: no pace kept
+    double paceClockStart_ = 0;
+    std::chrono::steady_clock::time_point paceWallStart_;
     struct Posted {
         std::function<void()> event;
         bool windowEvent = false;

@@ -7,12 +7,14 @@ namespace gt {
 
 // What the command line asks of gear-tester.
 struct ProgramOptions {
-    std::string installDir;             // --install-dir; empty: GEAR_TESTER_DIR, else ~/gear_tester
-    std::string rig = "sim";            // --rig sim|hardware
-    bool headless = false;              // --headless: virtual time, no window on screen
-    std::string script;                 // --script FILE: operator script to run
-    std::string screenshot;             // --screenshot FILE: picture of the main window
-    double speed = 1;                   // --speed F: wall-clock time sped up by F
+    std::string installDir;   // --install-dir; empty: GEAR_TESTER_DIR, else ~/gear_tester
+    std::string rig = "sim";  // --rig sim|hardware
+    bool headless = false;    // --headless: virtual time, no window on screen
+    std::string script;       // --script FILE: operator script to run
+    std::string screenshot;   // --screenshot FILE: picture of the main window
+    // --speed F: program time runs F times as fast as the wall clock. Without it a window runs
+    // in real time and a headless run as fast as it can.
+    std::optional<double> speed;
     std::optional<double> startSerial;  // --start 2026-01-05T08:00: virtual time starts there
     std::string error;                  // what was wrong with the command line; empty when nothing
 };

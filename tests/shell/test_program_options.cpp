@@ -23,7 +23,7 @@ TEST(ProgramOptionsTest, NothingGivenMeansTheSimulatedRigOnTheWallClock) {
     EXPECT_EQ(options.rig, "sim");
     EXPECT_EQ(options.installDir, "");
     EXPECT_FALSE(options.headless);
-    EXPECT_EQ(options.speed, 1);
+    EXPECT_EQ(options.speed, std::nullopt);
     EXPECT_FALSE(options.startSerial);
     EXPECT_EQ(options.error, "");
 }
