@@ -16,6 +16,9 @@ void sealTorqueTimerTick(Tester& tester) {
         auto& test = tester.state.test;
         test.sealPauseMinutes += 1;
         if (test.sealPauseMinutes < tester.state.defaults.sealTorqueDelayMinutes) return;
+        // A reading waiting inside its capture or its pause lets this tick run: the ramp must not
+        // start in the middle of it, so it waits for the next minute's tick.
+        if (test.readingInProgress) return;
         std::string brakeAxis = test.driveAxis == "X" ? "Y" : "X";
         applyTestTorque(tester, brakeAxis);
     });

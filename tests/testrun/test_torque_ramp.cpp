@@ -163,6 +163,16 @@ TEST_F(TorqueRamp, TheSealTorquePauseEndsAtTheTickThatCompletesIt) {
     }
 }
 
+TEST_F(TorqueRamp, APauseThatEndsDuringAReadingAppliesTheTorqueAtTheNextTick) {
+    tester.state.defaults.sealTorqueDelayMinutes = 1;
+    tester.state.test.readingInProgress = true;
+    sealTorqueTimerTick(tester);
+    EXPECT_EQ(tester.state.test.phase, TestPhase::sealTorquePause);
+    tester.state.test.readingInProgress = false;
+    sealTorqueTimerTick(tester);
+    EXPECT_EQ(tester.state.test.phase, TestPhase::running);
+}
+
 TEST(TestSetpoints, ShownInTheDisplayUnits) {
     testing::TesterFixture fx;
     auto messages = testing::answerEveryMessage(fx.tester);
