@@ -2,14 +2,15 @@
 // in process: every 5 s a recording of both encoders ("RC 1", polled with "RC?" every 20 ms)
 // and its two uploads, and every minute the drive's speed and one acquisition's worth of the
 // analog inputs (64 scans of seven inputs at 20 scans a second). The pair runs at 1000 RPM
-// under 100 in-lb of brake. Reported: the time per tick, and the peak memory after 100 hours
+// under 100 in-lb of brake. Reported: the time per tick, and the memory held after 100 hours
 // and after 1000, which stay alike when nothing grows with the test's length.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <fstream>
+#include <limits>
 
 #include "sim/analog_inputs.h"
 #include "sim/controller_interpreter.h"
@@ -21,10 +22,12 @@ constexpr double tickSeconds = 5;
 constexpr int ticksPerMinute = 12;
 constexpr std::int64_t ticks = 1000 * 3600 / 5;
 
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+// What the process holds in memory now, from Linux's account of it.
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
 struct Input {
@@ -45,7 +48,7 @@ void ThousandHoursOfTicks(benchmark::State& state) {
                                     "KPY=0", "KDY=0", "SHY", "OFY=1.2776"})
             controller.execute(command, t);
 
-        double peakAt100Hours = 0;
+        double residentAt100Hours = 0;
         for (std::int64_t tick = 1; tick <= ticks; ++tick) {
             t = static_cast<double>(tick) * tickSeconds;
             controller.execute("RC 1", t);
@@ -60,12 +63,13 @@ void ThousandHoursOfTicks(benchmark::State& state) {
                     for (const auto& input : scan)
                         benchmark::DoNotOptimize(signals.sample(input.channel, input.flags, t + s / 20.0));
             }
-            if (tick == ticks / 10) peakAt100Hours = peakMegabytes();
+            if (tick == ticks / 10) residentAt100Hours = residentMegabytes();
         }
+        state.counters["resident_MB_100h"] = residentAt100Hours;
+        state.counters["resident_MB_1000h"] = residentMegabytes();
         state.counters["wear_counts"] = rig.wearCounts();
-        state.counters["log_kept"] = static_cast<double>(controller.log().size());
-        state.counters["peak_MB_100h"] = peakAt100Hours;
-        state.counters["peak_MB_1000h"] = peakMegabytes();
+        state.counters["commands"] =
+            static_cast<double>(controller.logSince(std::numeric_limits<std::uint64_t>::max()).next);
     }
     state.counters["per_tick"] = benchmark::Counter(
         static_cast<double>(ticks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

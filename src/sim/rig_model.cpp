@@ -208,9 +208,11 @@ void SimulatedRig::reset() {
 double SimulatedRig::transmissionError() {
     const int master = meshMaster_;
     if (master < 0) return 0;
-    const double angle = 2 * std::numbers::pi * axes_[master].position / countsPerRevolution_;
-    const double mesh = teeth_[master] * angle;
-    const double followerAngle = 2 * std::numbers::pi * axes_[1 - master].position / countsPerRevolution_;
+    // Angles taken within one turn first: after hundreds of hours they run to billions of radians,
+    // where the sine is slow.
+    auto turnAngle = [](double turns) { return 2 * std::numbers::pi * std::fmod(turns, 1.0); };
+    const double mesh = turnAngle(teeth_[master] * axes_[master].position / countsPerRevolution_);
+    const double followerAngle = turnAngle(axes_[1 - master].position / countsPerRevolution_);
     const double noise = teNoise_ > 0 ? std::normal_distribution<double>(0.0, teNoise_)(noise_) : 0.0;
     return teAmplitude_ * std::sin(mesh) + 0.3 * teAmplitude_ * std::sin(2 * mesh + 0.7) +
            teRunout_ * std::sin(followerAngle) + noise;
