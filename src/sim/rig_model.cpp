@@ -210,7 +210,7 @@ double SimulatedRig::transmissionError() {
     if (master < 0) return 0;
     // Angles taken within one turn first: after hundreds of hours they run to billions of radians,
     // where the sine is slow.
-    auto turnAngle = [](double turns) { return 2 * std::numbers::pi * std::fmod(turns, 1.0); };
+    auto turnAngle = [](double turns) { return 2 * std::numbers::pi * (turns - std::floor(turns)); };
     const double mesh = turnAngle(teeth_[master] * axes_[master].position / countsPerRevolution_);
     const double followerAngle = turnAngle(axes_[1 - master].position / countsPerRevolution_);
     const double noise = teNoise_ > 0 ? std::normal_distribution<double>(0.0, teNoise_)(noise_) : 0.0;
