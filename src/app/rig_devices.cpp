@@ -25,15 +25,17 @@ RigDevices::~RigDevices() = default;
 
 std::string RigDevices::command(const std::vector<std::string>& words) {
     if (!simulated_) return "there is no simulated rig in this run (--rig hardware)";
-    return sim::runRigCommand({simulated_->controller, simulated_->acquisition}, words);
+    return sim::runRigCommand({simulated_->controller, simulated_->acquisition, simulated_->analogSignals}, words);
 }
 
 std::vector<std::string> RigDevices::commandsSinceLastCall() {
     std::vector<std::string> lines;
     if (!simulated_) return lines;
-    const auto log = simulated_->controller.log();
-    for (std::size_t i = commandsReported_; i < log.size(); ++i) lines.push_back(log[i].command);
-    commandsReported_ = log.size();
+    const auto since = simulated_->controller.logSince(commandsReported_);
+    // The controller keeps only its newest commands: a check that comes too late says so.
+    if (since.missed > 0) lines.push_back("(" + std::to_string(since.missed) + " earlier commands no longer kept)");
+    for (const auto& entry : since.commands) lines.push_back(entry.command);
+    commandsReported_ = since.next;
     return lines;
 }
 

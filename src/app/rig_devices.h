@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,7 +35,7 @@ private:
     Devices devices_;
     std::unique_ptr<sim::SimulatedRigDevices> simulated_;
     std::unique_ptr<TcpControllerConnection> ethernetLink_;
-    std::size_t commandsReported_ = 0;
+    std::uint64_t commandsReported_ = 0;  // sequence number of the next command to report
 };
 
 }  // namespace gt

@@ -35,9 +35,11 @@ ControllerResponse ControllerInterpreter::execute(std::string_view line, double 
     } else {
         entry.response = run(line);
     }
-    log_.push_back(entry);
     if (sink_) sink_(entry);
-    return entry.response;
+    log_.push_back(std::move(entry));
+    ++logged_;
+    if (log_.size() > logLimit) log_.pop_front();
+    return log_.back().response;
 }
 
 ControllerResponse ControllerInterpreter::run(std::string_view line) {
@@ -86,7 +88,19 @@ std::string ControllerInterpreter::refusalText() const {
 
 std::vector<LoggedCommand> ControllerInterpreter::log() const {
     std::lock_guard lock(context_.rig.mutex());
-    return log_;
+    return {log_.begin(), log_.end()};
+}
+
+LoggedSince ControllerInterpreter::logSince(std::uint64_t sequence) const {
+    std::lock_guard lock(context_.rig.mutex());
+    const std::uint64_t firstKept = logged_ - log_.size();
+    LoggedSince since;
+    since.next = logged_;
+    if (sequence >= logged_) return since;
+    since.missed = sequence < firstKept ? firstKept - sequence : 0;
+    const auto skip = static_cast<std::ptrdiff_t>(sequence + since.missed - firstKept);
+    since.commands.assign(log_.begin() + skip, log_.end());
+    return since;
 }
 
 std::vector<std::string> ControllerInterpreter::commandsReceived() const {

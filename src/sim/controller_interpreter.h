@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -31,11 +33,19 @@ struct LoggedCommand {
     ControllerResponse response;
 };
 
+// The logged commands from a sequence number on (commands are numbered from 0 as they are
+// logged, kept or not): those no longer kept are only counted.
+struct LoggedSince {
+    std::uint64_t missed = 0;
+    std::vector<LoggedCommand> commands;
+    std::uint64_t next = 0;  // the sequence number of the next command to be logged
+};
+
 // The simulated motion controller: runs command lines in its command language (one table,
 // controller_command_table.cpp) against the rig, answers in the controller's reply format,
-// and logs every line it receives. A line may hold several commands separated by ";"; it is
-// answered once, and the first refused command ends it with "?". Thread-safe: every call holds
-// the rig's mutex.
+// and logs every line it receives, keeping the newest `logLimit` of them: a test of a thousand
+// hours sends millions. A line may hold several commands separated by ";"; it is answered once,
+// and the first refused command ends it with "?". Thread-safe: every call holds the rig's mutex.
 class ControllerInterpreter {
 public:
     explicit ControllerInterpreter(SimulatedRig& rig);
@@ -51,9 +61,12 @@ public:
     // The last refusal as "TC1" tells it, read without sending a command.
     std::string refusalText() const;
 
-    std::vector<LoggedCommand> log() const;
+    static constexpr std::size_t logLimit = 100000;
+
+    std::vector<LoggedCommand> log() const;  // the commands kept, oldest first
+    LoggedSince logSince(std::uint64_t sequence) const;
     std::vector<std::string> commandsReceived() const;
-    void clearLog();
+    void clearLog();  // the numbering goes on
     // Called with each logged line as it happens (gear-rig-sim's --log).
     void setLogSink(std::function<void(const LoggedCommand&)> sink);
 
@@ -72,7 +85,8 @@ private:
     ControllerContext context_;
     bool poweredUp_ = false;
     std::deque<PendingFault> faults_;
-    std::vector<LoggedCommand> log_;
+    std::deque<LoggedCommand> log_;
+    std::uint64_t logged_ = 0;  // every command ever logged
     std::function<void(const LoggedCommand&)> sink_;
 };
 

@@ -116,15 +116,41 @@ std::string ratchetFault(RigUnderScript& rig, const Words& w) {
     return {};
 }
 
+std::string spindleFault(RigUnderScript& rig, const Words& w) {
+    if (w.size() != 3 || w[2] != "overheat") return "rig fault spindle takes overheat";
+    std::lock_guard lock(rig.controller.rig().mutex());
+    rig.signals.overheatSpindle();
+    return {};
+}
+
+std::string speedFault(RigUnderScript& rig, const Words& w) {
+    // Well outside the half to one and a half times the set speed that a test runs on with.
+    static const std::map<std::string, double> shares = {{"loss", 0.3}, {"over", 1.7}};
+    if (w.size() != 3 || !shares.count(w[2])) return "rig fault speed takes loss or over";
+    std::lock_guard lock(rig.controller.rig().mutex());
+    rig.controller.rig().setDriveSpeedShare(shares.at(w[2]));
+    return {};
+}
+
+std::string wearFault(RigUnderScript& rig, const Words& w) {
+    if (w.size() != 3 || w[2] != "run-away") return "rig fault wear takes run-away";
+    std::lock_guard lock(rig.controller.rig().mutex());
+    rig.controller.rig().runAwayWear();
+    return {};
+}
+
 std::string fault(RigUnderScript& rig, const Words& w) {
     static const std::map<std::string, Command> faults = {{"controller", controllerFault},
                                                           {"acquisition", acquisitionFault},
                                                           {"recording", recordingFault},
                                                           {"motor", motorFault},
                                                           {"axis", axisFault},
-                                                          {"ratchet", ratchetFault}};
+                                                          {"ratchet", ratchetFault},
+                                                          {"spindle", spindleFault},
+                                                          {"speed", speedFault},
+                                                          {"wear", wearFault}};
     if (w.size() < 2 || !faults.count(w[1]))
-        return "rig fault takes controller, acquisition, recording, motor, axis or ratchet";
+        return "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed or wear";
     return faults.at(w[1])(rig, w);
 }
 

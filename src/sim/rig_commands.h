@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/controller_interpreter.h"
+#include "sim/rig_signals.h"
 #include "sim/simulated_acquisition.h"
 
 namespace gt::sim {
@@ -12,6 +13,7 @@ namespace gt::sim {
 struct RigUnderScript {
     ControllerInterpreter& controller;
     SimulatedAcquisition& acquisition;
+    RigSignals& signals;
 };
 
 // Runs one "rig ..." step of an operator script (the words after "rig"): sets up the gear pair

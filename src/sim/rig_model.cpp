@@ -12,12 +12,16 @@ namespace {
 constexpr double coastDeceleration = 8000;  // counts/s^2
 // While anything ramps or searches, the rig advances in steps no longer than this.
 constexpr double settlingStep = 0.002;
+// The teeth's usual wear rate: at 100 in-lb and 1000 RPM, 40 counts (about the usual limit of
+// 0.125 in. on a 32-tooth Dp-8 gear, 4096 counts a revolution) in 200 hours.
+constexpr double usualWearRate = 40.0 / (100 * 1000 * 60 * 200);
+constexpr double runAwayWearFactor = 1000;
 
 std::int32_t wrap32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
 }  // namespace
 
-SimulatedRig::SimulatedRig(unsigned seed) : noise_(seed) {
+SimulatedRig::SimulatedRig(unsigned seed) : noise_(seed), wearRate_(usualWearRate) {
     // The rig's amplifiers are the ones the factory torque calibration was taken on: their
     // command and their torque monitor share one line, with no torque at about 2.46 V. Which
     // controller link commands them makes no difference to them.
@@ -72,15 +76,32 @@ void SimulatedRig::step(double seconds) {
     const double before = axes_[master].position;
     double masterMoved = moved[master];
     if (controlX || controlY) {
+        const double share = speedShare(master);
+        masterMoved *= share;
         axes_[master].position += masterMoved;
-        axes_[master].velocity = axes_[master].motion.velocity();
+        axes_[master].velocity = axes_[master].motion.velocity() * share;
     } else {
         coast(seconds, masterMoved);
     }
     checkIndex(master, before);
-    axes_[follower].position += ratio(master) * masterMoved;
+    const double carried = ratio(master) * masterMoved;
+    axes_[follower].position += carried - std::copysign(wearOver(masterMoved, follower), carried);
     axes_[follower].velocity = ratio(master) * axes_[master].velocity;
 }
+
+double SimulatedRig::speedShare(int index) const {
+    return axes_[index].motion.profile() == AxisMotion::Profile::position ? 1.0 : driveSpeedShare_;
+}
+
+// Constant torque over a step (it changes only by commands, between steps), so the wear of a
+// step of any length is its rate times torque times revolutions.
+double SimulatedRig::wearOver(double masterMoved, int follower) {
+    const double wear = wearRate_ * std::fabs(motorTorque(follower)) * std::fabs(masterMoved) / countsPerRevolution_;
+    wearCounts_ += wear;
+    return wear;
+}
+
+void SimulatedRig::runAwayWear() { wearRate_ = usualWearRate * runAwayWearFactor; }
 
 void SimulatedRig::coast(double seconds, double& movedX) {
     auto& x = axes_[axisX];
@@ -187,12 +208,14 @@ void SimulatedRig::reset() {
 double SimulatedRig::transmissionError() {
     const int master = meshMaster_;
     if (master < 0) return 0;
-    const double angle = 2 * std::numbers::pi * axes_[master].position / countsPerRevolution_;
-    const double mesh = teeth_[master] * angle;
-    const double followerAngle = 2 * std::numbers::pi * axes_[1 - master].position / countsPerRevolution_;
-    std::normal_distribution<double> noise(0.0, teNoise_);
+    // Angles taken within one turn first: after hundreds of hours they run to billions of radians,
+    // where the sine is slow.
+    auto turnAngle = [](double turns) { return 2 * std::numbers::pi * (turns - std::floor(turns)); };
+    const double mesh = turnAngle(teeth_[master] * axes_[master].position / countsPerRevolution_);
+    const double followerAngle = turnAngle(axes_[1 - master].position / countsPerRevolution_);
+    const double noise = teNoise_ > 0 ? std::normal_distribution<double>(0.0, teNoise_)(noise_) : 0.0;
     return teAmplitude_ * std::sin(mesh) + 0.3 * teAmplitude_ * std::sin(2 * mesh + 0.7) +
-           teRunout_ * std::sin(followerAngle) + noise(noise_);
+           teRunout_ * std::sin(followerAngle) + noise;
 }
 
 void SimulatedRig::ratchet(int teeth) {

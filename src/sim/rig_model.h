@@ -49,6 +49,10 @@ struct AxisState {
 // with a small transmission error on its encoder. With both under control each follows its own
 // profile; with neither, the pair coasts to rest.
 //
+// The teeth wear as they carry the brake's torque: the carried gear falls back against its
+// motion by the wear, which grows with the torque and the revolutions of the driving gear
+// (Archard's rule), and shows in both of its counters.
+//
 // Other simulated devices read the rig through speedRpm, offsetTorque, isClosedLoop and the
 // axis state; they extend it by adding their own quantities (loads, temperatures, wear) here.
 // Every access from another thread than the one that advances it holds mutex().
@@ -106,6 +110,15 @@ public:
     void setAmplifierDead(int index, bool dead) { amplifierDead_[index] = dead; }
     void ignoreStops(int index) { ignoresStops_[index] = true; }
     void ratchet(int teeth);
+    // A driving motor that cannot hold (or overruns) its speed: under control, its spindle runs
+    // its jogs and their stops at `share` of the profile's speed; position moves still end on
+    // their target.
+    void setDriveSpeedShare(double share) { driveSpeedShare_ = share; }
+    // Wear a thousand times faster than the teeth's usual rate.
+    void runAwayWear();
+
+    // The carried gear's lag from wear, in its encoder counts.
+    double wearCounts() const { return wearCounts_; }
 
     // Rig construction. The follower's encoder error: a tooth-mesh harmonic of
     // `meshCounts`, a once-per-revolution runout of its gear and noise.
@@ -123,6 +136,9 @@ private:
     bool settling() const;
     double ratio(int from) const;  // follower counts per master count
     double transmissionError();
+    double speedShare(int index) const;
+    // Wear while the driving gear turns through `masterMoved` counts under the brake's torque.
+    double wearOver(double masterMoved, int follower);
 
     std::mutex mutex_;
     std::array<AxisState, 2> axes_{};
@@ -141,6 +157,9 @@ private:
     bool started_ = false;
     std::mt19937 noise_;
     double meshEfficiency_ = 0.98;  // loads
+    double driveSpeedShare_ = 1;
+    double wearRate_;  // counts per in-lb of brake torque and revolution of the driving gear
+    double wearCounts_ = 0;
 };
 
 }  // namespace gt::sim

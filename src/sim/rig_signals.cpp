@@ -58,8 +58,9 @@ void RigSignals::follow(double seconds) {
     double sealWatts = 0;
     for (int m = 0; m < 2; ++m)
         sealWatts += std::fabs(sealDragTorque(m) * newtonMetresPerInLb * radiansPerSecond(rig_.speedRpm(m)));
-    const double spindleRise =
-        settings_.spindleCelsiusPer1000Rpm * rpm / 1000 + settings_.spindleCelsiusPerWatt * (loss + sealWatts);
+    const double spindleRise = spindleOverheating_ ? settings_.overheatedSpindleRise
+                                                   : settings_.spindleCelsiusPer1000Rpm * rpm / 1000 +
+                                                         settings_.spindleCelsiusPerWatt * (loss + sealWatts);
 
     const double ambient = settings_.ambientCelsius;
     lag(mesh_, ambient + meshRise, dt, settings_.meshTimeConstant);

@@ -42,6 +42,7 @@ struct RigSignalSettings {
     double meshTimeConstant = 300;         // s
     double secondTimeConstant = 900;
     double spindleTimeConstant = 1200;
+    double overheatedSpindleRise = 200 / 1.8;  // °C above ambient: 200 °F, a bearing running dry
 
     double torqueNoiseVolts = 0.01;
     double currentNoiseVolts = 0.004;
@@ -52,7 +53,9 @@ struct RigSignalSettings {
 
 // The signals that reach the acquisition unit from the simulated rig. Each sample moves the rig
 // and the temperatures on to the sample's time; temperatures follow the heat of the mesh, seals
-// and bearings with a first-order lag, starting from ambient at the first sample. The monitors
+// and bearings with a first-order lag, starting from ambient at the first sample; the lag is
+// taken whole from one sample to the next, at the heat of the later one, so samples a minute
+// apart over a week-long test cost no more than samples a second apart. The monitors
 // follow the torque each motor really applies (SimulatedRig::motorTorque) through the monitor
 // lines, with the seal drag of a running spindle on top.
 //
@@ -63,6 +66,9 @@ public:
     explicit RigSignals(SimulatedRig& rig, RigSignalSettings settings = {});
 
     RigSignalSettings& settings() { return settings_; }
+
+    // A fault on demand: from now on the spindle heads for its overheated rise, with its lag.
+    void overheatSpindle() { spindleOverheating_ = true; }
 
     float sample(std::int32_t channel, std::uint32_t flags, double seconds) override;
 
@@ -88,6 +94,7 @@ private:
     RigSignalSettings settings_;
     std::mt19937 noise_;
     bool following_ = false;  // temperatures followed since the first sample
+    bool spindleOverheating_ = false;
     double thermalTime_ = 0;
     double mesh_ = 0;
     double second_ = 0;

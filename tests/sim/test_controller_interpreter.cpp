@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "sim/controller_command_table.h"
 #include "sim/controller_interpreter.h"
 
@@ -73,6 +75,38 @@ TEST(ControllerInterpreter, LogsEveryLineReceivedWithItsAnswer) {
     c("TPY");
     EXPECT_EQ(transcript(c.interpreter.log()),
               "SH\nTVY -> 0\nNO -> ?\nTPX -> (no reply)\nTPX -> 0\nTPY -> (link dropped)\n");
+}
+
+// A test of a thousand hours sends millions of commands: the log keeps the newest, numbering
+// them all, and a reader that asks from a number learns how many it can no longer have.
+TEST(ControllerInterpreter, KeepsTheNewestCommandsAndNumbersEveryOne) {
+    Controller c;
+    constexpr std::uint64_t limit = ControllerInterpreter::logLimit;
+    c("SH");
+    for (std::uint64_t i = 0; i < limit + 4; ++i) c("TPX");
+    c("TPY");
+    EXPECT_EQ(c.interpreter.log().size(), limit);
+
+    auto since = c.interpreter.logSince(0);
+    EXPECT_EQ(since.missed, 6u);
+    ASSERT_EQ(since.commands.size(), limit);
+    EXPECT_EQ(since.commands.front().command, "TPX");
+    EXPECT_EQ(since.commands.back().command, "TPY");
+    EXPECT_EQ(since.next, limit + 6);
+
+    since = c.interpreter.logSince(limit + 5);
+    EXPECT_EQ(since.missed, 0u);
+    ASSERT_EQ(since.commands.size(), 1u);
+    EXPECT_EQ(transcriptLine(since.commands[0]), "TPY -> 0");
+    EXPECT_TRUE(c.interpreter.logSince(limit + 6).commands.empty());
+
+    c.interpreter.clearLog();
+    c("TVX");
+    since = c.interpreter.logSince(limit + 5);
+    EXPECT_EQ(since.missed, 1u);
+    ASSERT_EQ(since.commands.size(), 1u);
+    EXPECT_EQ(since.commands[0].command, "TVX");
+    EXPECT_EQ(since.next, limit + 7);
 }
 
 TEST(ControllerInterpreter, StatusShowsMotionInBit7UntilTheAxisIsAtRest) {

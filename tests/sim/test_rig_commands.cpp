@@ -15,7 +15,7 @@ struct RigCommands : ::testing::Test {
     SimulatedAcquisition& acquisition = devices.acquisition;
 
     std::string run(const std::vector<std::string>& words) {
-        return runRigCommand({devices.controller, acquisition}, words);
+        return runRigCommand({devices.controller, acquisition, devices.analogSignals}, words);
     }
 };
 
@@ -30,12 +30,17 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
              {{"teeth", "0", "32"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"teeth", "3e9", "o"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"teeth", "30", "30.5"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
-             {{"fault", "smoke"}, "rig fault takes controller, acquisition, recording, motor, axis or ratchet"},
+             {{"fault", "smoke"},
+              "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed or wear"},
              {{"fault", "recording", "slow"}, "rig fault recording takes never-ends or short-upload"},
              {{"fault", "motor", "no-torque", "Z"}, "rig fault motor takes no-torque or torque-back, then X or Y"},
              {{"fault", "motor", "no-torque"}, "rig fault motor takes no-torque or torque-back, then X or Y"},
              {{"fault", "axis", "never-stops"}, "rig fault axis takes never-stops, then X or Y"},
              {{"fault", "ratchet", "3"}, "rig fault ratchet takes nothing more"},
+             {{"fault", "spindle", "smoke"}, "rig fault spindle takes overheat"},
+             {{"fault", "speed"}, "rig fault speed takes loss or over"},
+             {{"fault", "speed", "loss", "X"}, "rig fault speed takes loss or over"},
+             {{"fault", "wear", "fast"}, "rig fault wear takes run-away"},
              {{"fault", "controller", "smoke"},
               "rig fault controller takes error-reply, no-reply or drop-link [COMMAND]"},
              {{"fault", "acquisition", "call", "explode"},

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/virtual_host.h"
+#include "sim/analog_inputs.h"
 #include "sim/rig_commands.h"
 #include "sim/simulated_devices.h"
 
@@ -22,7 +24,7 @@ struct RigFaults : ::testing::Test {
     double t = 0;
 
     std::string inject(const std::vector<std::string>& words) {
-        return runRigCommand({devices.controller, devices.acquisition}, words);
+        return runRigCommand({devices.controller, devices.acquisition, devices.analogSignals}, words);
     }
     // The data of a command's answer, without its line end and prompt.
     std::string send(const std::string& line) {
@@ -35,6 +37,9 @@ struct RigFaults : ::testing::Test {
     }
     void setUpRecording() { sendAll({"DM XM[129],XA[129]", "RA XM[],XA[]", "RD _TPX,_TPY"}); }
     void runTheLeftSpindle() { sendAll({"SHX", "JGX=" + std::to_string(rpm1000), "BGX"}); }
+    // About 100 in-lb from the right motor's offset under drive mode "X".
+    void brakeTheRightSpindle() { sendAll({"KPY=0", "KDY=0", "SHY", "OFY=1.2776"}); }
+    double counterDifference() { return std::stod(send("TPY")) - std::stod(send("TPX")); }
 };
 
 std::size_t values(const std::string& upload) { return std::count(upload.begin(), upload.end(), ',') + 1; }
@@ -72,7 +77,7 @@ TEST_F(RigFaults, AShortUploadGivesAHundredOfTheArraysValues) {
 // dead amplifier on the driving motor lets the pair coast to rest.
 TEST_F(RigFaults, AMotorWithoutTorqueGivesNoneWhateverItsOffsetUntilItsTorqueComesBack) {
     runTheLeftSpindle();
-    sendAll({"KPY=0", "KDY=0", "SHY", "OFY=1.2776"});
+    brakeTheRightSpindle();
     t = 5;
     send("TPX");
     const auto& signals = devices.analogSignals;
@@ -119,15 +124,66 @@ TEST_F(RigFaults, AnAxisThatNeverStopsIgnoresStopsButNotMotorOff) {
 TEST_F(RigFaults, ARatchetSlipsTheCarriedGearByThreeTeethForGood) {
     rig.setTransmissionError(0, 0);
     runTheLeftSpindle();
-    auto difference = [&] { return std::stod(send("TPY")) - std::stod(send("TPX")); };
     t = 5;
-    ASSERT_NEAR(difference(), 0, 1);
+    ASSERT_NEAR(counterDifference(), 0, 1);
     ASSERT_EQ(inject({"fault", "ratchet"}), "");
     t = 6;
-    EXPECT_NEAR(difference(), -409.6, 1);
+    EXPECT_NEAR(counterDifference(), -409.6, 1);
     EXPECT_NEAR(std::stod(send("TDY")) - std::stod(send("TDX")), -409.6 * 324000 / 4096, 80);
     t = 3600;
-    EXPECT_NEAR(difference(), -409.6, 1);
+    EXPECT_NEAR(counterDifference(), -409.6, 1);
+}
+
+// The alarm thermocouple read as the program reads it, in °F, once a minute: at 1000 RPM and
+// 100 in-lb the spindle settles near 100 °F, then its dry bearings take it past an alarm of
+// 150 °F within minutes, but not at once, on toward 200 °F above the ambient 71.6 °F.
+TEST_F(RigFaults, AnOverheatingSpindleCrossesAnAlarmWithinMinutesOnItsWayTo200FAboveAmbient) {
+    runTheLeftSpindle();
+    brakeTheRightSpindle();
+    auto& signals = devices.analogSignals;
+    signals.settings().thermocoupleNoiseCelsius = 0;
+    auto fahrenheit = [&](double minute) {
+        return 32 + 1.8 * signals.sample(inputChannel::spindleThermocouple, 0x700108, 60 * minute);
+    };
+    constexpr double alarm = 150;
+    for (int minute = 1; minute <= 180; ++minute) ASSERT_LT(fahrenheit(minute), alarm) << minute;
+
+    ASSERT_EQ(inject({"fault", "spindle", "overheat"}), "");
+    int minutes = 0;
+    while (fahrenheit(180 + ++minutes) <= alarm && minutes < 60) {
+    }
+    EXPECT_GE(minutes, 4);
+    EXPECT_LE(minutes, 12);
+    EXPECT_NEAR(fahrenheit(180 + 24 * 60), 71.6 + 200, 0.1);
+}
+
+// What the controller shows of the driving spindle: its velocity and the distance it runs, with
+// the carried gear following it.
+TEST_F(RigFaults, ASpeedFaultRunsTheDrivingSpindleAtAShareOfItsJog) {
+    rig.setTransmissionError(0, 0);
+    runTheLeftSpindle();
+    t = 5;
+    for (const auto& [fault, share] : std::vector<std::pair<std::string, double>>{{"loss", 0.3}, {"over", 1.7}}) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(inject({"fault", "speed", fault}), "");
+        const double before = std::stod(send("TPX"));
+        t += 10;
+        EXPECT_NEAR(std::stod(send("TVX")), share * rpm1000, 1);
+        EXPECT_NEAR(std::stod(send("TPX")) - before, share * rpm1000 * 10, 1);
+        EXPECT_NEAR(counterDifference(), 0, 1);
+    }
+}
+
+// A thousand times the usual 40 counts in 200 hours at 100 in-lb and 1000 RPM.
+TEST_F(RigFaults, RunAwayWearTakesTheCarriedGear40CountsBackIn12Minutes) {
+    rig.setTransmissionError(0, 0);
+    runTheLeftSpindle();
+    brakeTheRightSpindle();
+    t = 5;
+    const double before = counterDifference();
+    ASSERT_EQ(inject({"fault", "wear", "run-away"}), "");
+    t += 12 * 60;
+    EXPECT_NEAR(counterDifference() - before, -40, 1);
 }
 
 }  // namespace

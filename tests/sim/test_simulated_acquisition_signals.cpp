@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -74,6 +75,52 @@ TEST_F(LoadedRig, TheMeshWarmsWithAFirstOrderLag) {
     EXPECT_NEAR(signals.meshCelsius() - s.ambientCelsius, rise, 1e-3);
     EXPECT_NEAR(signals.secondCelsius() - s.ambientCelsius, s.secondShareOfMesh * rise, 0.05);
     EXPECT_GT(signals.spindleCelsius(), s.ambientCelsius + s.spindleCelsiusPer1000Rpm);
+}
+
+struct HeatCase {
+    double brakeVolts;  // 0.6 V about 157 in-lb, 1.2776 V about 100 in-lb
+    double rpm;
+};
+
+// A reading a minute for a thousand hours: more load or more speed settles every temperature
+// higher, the settled values do not drift, and an hour of samples a minute apart ends where one
+// sample after the hour does.
+TEST(RigTemperatures, RiseWithLoadAndSpeedAndSettleOverAThousandHours) {
+    std::array<double, 3> previous{};
+    for (const auto& c : {HeatCase{1.2776, 1000}, HeatCase{0.6, 1000}, HeatCase{0.6, 2000}}) {
+        SCOPED_TRACE(testing::Message() << c.brakeVolts << " V, " << c.rpm << " RPM");
+        auto start = [&](SimulatedRig& rig) {
+            rig.advanceTo(0);
+            rig.servoHere(axisX);
+            rig.axis(axisX).speed = c.rpm * 4096 / 60;
+            rig.begin(axisX);
+            rig.servoHere(axisY);
+            rig.axis(axisY).kp = 0;
+            rig.axis(axisY).offsetVolts = c.brakeVolts;
+        };
+        SimulatedRig rig, onceRig;
+        RigSignals signals{rig}, once{onceRig};
+        start(rig);
+        start(onceRig);
+        auto temperatures = [](const RigSignals& s) {
+            return std::array<double, 3>{s.meshCelsius(), s.secondCelsius(), s.spindleCelsius()};
+        };
+        std::array<double, 3> atOneHour{}, atTenHours{};
+        for (int minute = 1; minute <= 60000; ++minute) {
+            signals.sample(inputChannel::infraredProbe, 0x700008, 60.0 * minute);
+            if (minute == 60) atOneHour = temperatures(signals);
+            if (minute == 600) atTenHours = temperatures(signals);
+        }
+        once.sample(inputChannel::infraredProbe, 0x700008, 60);
+        once.sample(inputChannel::infraredProbe, 0x700008, 3600);
+        const auto settled = temperatures(signals);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(temperatures(once)[k], atOneHour[k], 1e-9) << k;
+            EXPECT_NEAR(settled[k], atTenHours[k], 1e-6) << k;
+            EXPECT_GT(settled[k], previous[k] + 1) << k;
+        }
+        previous = settled;
+    }
 }
 
 struct ProbeCase {
