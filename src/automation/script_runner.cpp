@@ -1,10 +1,13 @@
 #include "automation/script_runner.h"
 
+#include <algorithm>
+
 namespace gt {
 
 namespace {
 
 constexpr int scriptStepMs = 100;
+constexpr double longestStepMs = 1e9;  // a timer's interval is an int of milliseconds
 
 const ScriptVerb& verbOf(const ScriptStep& step) {
     const ScriptVerb* verb = findScriptVerb(step.verb);
@@ -31,7 +34,10 @@ void ScriptRunner::tick() {
     const ScriptStep& step = steps_[next_];
     const ScriptVerb& verb = verbOf(step);
     if (!verb.operatorAction) {
+        context_.idleSeconds = 0;
         if (verb.run(context_, step)) ++next_;
+        const double idleMs = std::min(context_.idleSeconds * 1000, longestStepMs);
+        timer_->setInterval(std::max(scriptStepMs, static_cast<int>(idleMs)));
         return;
     }
     ++next_;

@@ -109,7 +109,9 @@ bool runWait(ScriptContext& context, const ScriptStep& step) {
     const auto& w = step.words;
     bool over = false;
     if (w.size() == 1) {
-        over = now - context.waitStarted >= numericValue(w[0]);
+        const double remaining = numericValue(w[0]) - (now - context.waitStarted);
+        over = remaining <= 0;
+        context.idleSeconds = std::max(0.0, remaining);
     } else {
         Form* form = context.tester.windows.find(w[1]);
         const bool shown = form && form->visible;

@@ -34,6 +34,9 @@ struct ScriptContext {
     Tester& tester;
     const ScriptHooks& hooks;
     double waitStarted = -1;  // program time (s) at which the current wait began
+    // How long the step just run has nothing to look at: a plain wait sets it, so that a wait of
+    // hours does not cost a step every tenth of a second.
+    double idleSeconds = 0;
 };
 
 // One verb of the script language: its words, the check of its arguments before anything runs,
