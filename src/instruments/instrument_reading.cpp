@@ -88,8 +88,10 @@ void convertMotor(const TesterState& state, int motor, int speedRpm, std::array<
     const double netVolts = value[torqueEntry] - sealVolts;
     if (installation.glentekAmps) {
         // These amplifiers' torque monitor gives the motor current; the current input is unused.
+        // Without a current scale (glentek.yes empty, said at start-up) the current reads 0.
         value[torqueEntry] = calibration.ampsPerVolt * netVolts;
-        value[currentEntry] = calibration.ampsPerVolt * netVolts / installation.glentekValue;
+        value[currentEntry] =
+            installation.glentekValue != 0 ? calibration.ampsPerVolt * netVolts / installation.glentekValue : 0;
         return;
     }
     value[torqueEntry] = calibration.torqueIntercept[motor] + calibration.torqueSlope[motor] * netVolts;

@@ -120,6 +120,14 @@ void readMachineMarkers(Tester& tester) {
 
     installation.glentekAmps = markerPresent(tester, "glentek.yes");
     installation.glentekValue = installation.glentekAmps ? markerNumbers(tester, "glentek.yes", 1)[0] : 0;
+    // The motor currents are divided by this scale: without a usable one they read 0, and the
+    // operator learns why before the first test rather than from its records.
+    if (installation.glentekAmps && !(std::isfinite(installation.glentekValue) && installation.glentekValue != 0)) {
+        installation.glentekValue = 0;
+        warn(tester,
+             "The installation file glentek.yes holds no current scale of the amplifiers (its first number "
+             "is missing or 0).  The motor currents will read 0.");
+    }
     installation.backlashProbeTorque = installation.glentekAmps ? 15 : 7;
 
     installation.client1Option = markerPresent(tester, "client1.yes");

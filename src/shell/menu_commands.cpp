@@ -14,6 +14,7 @@
 #include "instruments/acquisition.h"
 #include "testrun/test_abort.h"
 #include "testrun/test_start.h"
+#include "testrun/test_stop.h"
 #include "testrun/timer_ticks.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
@@ -107,6 +108,7 @@ void exitCommand(Tester& tester) {
 void wireMenuCommands(Tester& tester, Form& form) {
     const std::map<std::string, void (*)(Tester&)> commands{
         {"mnus", startTest},
+        {"mnustp", stopTest},
         {"mnue", exitCommand},
         {"mnuson", noSealsCommand},
         {"mnusoff", sealsOnCommand},

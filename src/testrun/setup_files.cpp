@@ -10,7 +10,6 @@ namespace gt {
 namespace {
 
 constexpr std::size_t setupEntryCount = 14;
-constexpr std::size_t commentLineLimit = 70;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -60,20 +59,6 @@ TestSetupTable readSetupFile(const std::filesystem::path& path) {
 }
 
 std::string readSetupTestName(const std::filesystem::path& path) { return setupEntries(path, 1).front(); }
-
-std::vector<std::string> commentLines(std::string_view comment) {
-    std::vector<std::string> lines;
-    while (comment.size() > commentLineLimit) {
-        std::size_t breakAfter = comment.substr(0, commentLineLimit).find_last_of(' ');
-        // A run of 70 characters without a space cannot be broken at a word; it is cut at 70
-        // rather than written as one overlong line.
-        std::size_t length = breakAfter == std::string_view::npos ? commentLineLimit : breakAfter + 1;
-        lines.emplace_back(comment.substr(0, length));
-        comment.remove_prefix(length);
-    }
-    lines.emplace_back(comment);
-    return lines;
-}
 
 std::vector<std::string> setupSummaryLines(const TestSetupTable& setup) {
     static const std::array<std::array<const char*, 2>, 7> labels{{

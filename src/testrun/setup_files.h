@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/tester_state.h"
@@ -23,10 +22,6 @@ void writeSetupFile(const std::filesystem::path& path, const TestSetupTable& set
 TestSetupTable readSetupFile(const std::filesystem::path& path);
 // The first entry alone: the test name, which is all the recovery at start-up needs.
 std::string readSetupTestName(const std::filesystem::path& path);
-
-// The end-of-test comments as m1.stp keeps them: lines of at most 70 characters, each broken
-// after the last space that keeps it within 70.
-std::vector<std::string> commentLines(std::string_view comment);
 
 // m1.set: the set-up with a label before every entry, for installations with client2Option.
 std::vector<std::string> setupSummaryLines(const TestSetupTable& setup);

@@ -35,6 +35,10 @@ void showMessage(Tester& tester, const std::string& text, const std::string& tit
 // ended the dialog is in `answerOk` / `answerCancel`.
 void askText(Tester& tester, const std::string& prompt, const std::string& title, std::string& answer);
 
+// The question window, loaded on first use and only hidden afterwards, for a caller that
+// switches it to its multi-line box before asking.
+Form& questionWindow(Tester& tester);
+
 // Offers the stored tests in the chooser; `name` is the proposal in and the choice out; which
 // button ended the dialog is in `answerOk` / `answerCancel`.
 void chooseSavedTest(Tester& tester, const std::string& caption, std::string& name);

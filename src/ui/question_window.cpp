@@ -26,10 +26,13 @@ std::unique_ptr<Form> buildQuestionWindow(Tester& tester) {
 
 }  // namespace
 
-void askText(Tester& tester, const std::string& prompt, const std::string& title, std::string& answer) {
+Form& questionWindow(Tester& tester) {
     Form* window = tester.windows.find("question");
-    if (!window) window = &tester.windows.load(buildQuestionWindow(tester));
-    auto& form = *window;
+    return window ? *window : tester.windows.load(buildQuestionWindow(tester));
+}
+
+void askText(Tester& tester, const std::string& prompt, const std::string& title, std::string& answer) {
+    auto& form = questionWindow(tester);
     auto& flags = tester.state.dialog;
 
     form.caption = title;

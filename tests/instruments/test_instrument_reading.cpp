@@ -86,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(Installations, ConvertingAReading,
                                                 s.installation.ampSplit = true;
                                             },
                                             {13.92, 3.48, 9.28, 2.32, 86, earlierSecond, earlierSpindle}},
+                             // An empty glentek.yes gives no current scale: the currents read 0.
+                             ConversionCase{"GlentekWithoutCurrentScale",
+                                            [](TesterState& s) {
+                                                s.installation.glentekAmps = true;
+                                                s.installation.glentekValue = 0;
+                                            },
+                                            {13.92, 0, 9.28, 0, 86, earlierSecond, earlierSpindle}},
                              // raytek.yes 0 and 500: 100 °C per volt.
                              ConversionCase{"VoltageProbe0To500",
                                             [](TesterState& s) {

@@ -158,13 +158,6 @@ TEST_F(StartupTest, MarkerNumbersAreReadByTheLeadingNumberRule) {
              EXPECT_EQ(in.glentekValue, 2.5);
              EXPECT_EQ(in.backlashProbeTorque, 15);
          }},
-        // Present but empty: the option holds, the missing divisor reads 0.
-        {"glentek.yes", "",
-         [](auto& in) {
-             EXPECT_TRUE(in.glentekAmps);
-             EXPECT_EQ(in.glentekValue, 0);
-             EXPECT_EQ(in.backlashProbeTorque, 15);
-         }},
         {"amp_split.yes", "1.1, .2\r\n1.3,-.4\r\n",
          [](auto& in) {
              EXPECT_TRUE(in.ampSplit);
@@ -216,6 +209,24 @@ TEST_F(StartupTest, MarkerNumbersAreReadByTheLeadingNumberRule) {
         fresh.start();
         c.check(fresh.installation());
         EXPECT_TRUE(fresh.messages->empty());
+    }
+}
+
+// The option holds without its number; the currents it would scale read 0, and the operator is
+// told so once, before any test.
+TEST_F(StartupTest, AGlentekMarkerWithoutCurrentScaleIsSaidOnce) {
+    for (const char* content : {"", "0\r\n", "none\r\n"}) {
+        SCOPED_TRACE(std::string("glentek.yes holding \"") + content + "\"");
+        ShellFixture fresh;
+        fresh.mark("glentek.yes", content);
+        fresh.start();
+        EXPECT_TRUE(fresh.installation().glentekAmps);
+        EXPECT_EQ(fresh.installation().glentekValue, 0);
+        EXPECT_EQ(fresh.installation().backlashProbeTorque, 15);
+        ASSERT_EQ(fresh.messages->size(), 1u);
+        EXPECT_EQ(fresh.messages->front().title, "WARNING!");
+        EXPECT_NE(fresh.messages->front().text.find("glentek.yes holds no current scale"), std::string::npos);
+        EXPECT_NE(fresh.messages->front().text.find("currents will read 0"), std::string::npos);
     }
 }
 

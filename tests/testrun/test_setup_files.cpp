@@ -74,24 +74,5 @@ TEST(SetupSummaryFile, LabelsEveryEntry) {
               "Test Duration (hr): 41.667\r\n");
 }
 
-TEST(CommentLines, BreakAfterTheLastSpaceWithinSeventyCharacters) {
-    // Spaces at positions 60 and 130 of 150 characters.
-    std::string comment = std::string(59, 'a') + " " + std::string(69, 'b') + " " + std::string(20, 'c');
-    ASSERT_EQ(comment.size(), 150u);
-    auto lines = commentLines(comment);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], std::string(59, 'a') + " ");
-    EXPECT_EQ(lines[1], std::string(69, 'b') + " ");
-    EXPECT_EQ(lines[2], std::string(20, 'c'));
-
-    EXPECT_EQ(commentLines("short note"), std::vector<std::string>{"short note"});
-    EXPECT_EQ(commentLines(std::string(70, 'x')), std::vector<std::string>{std::string(70, 'x')});
-}
-
-TEST(CommentLines, TextWithoutSpacesIsCutAtSeventy) {
-    auto lines = commentLines(std::string(75, 'x') + " end");
-    EXPECT_EQ(lines, (std::vector<std::string>{std::string(70, 'x'), "xxxxx end"}));
-}
-
 }  // namespace
 }  // namespace gt

@@ -1,0 +1,85 @@
+#include "testrun/test_stop.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "controller/drive_modes.h"
+#include "controller/motion_commands.h"
+#include "core/errors.h"
+#include "testrun/test_archive.h"
+#include "testrun/test_display.h"
+#include "testrun/test_notes.h"
+#include "ui/dialogs.h"
+#include "ui/main_window_state.h"
+
+namespace gt {
+
+namespace {
+
+constexpr int lastReadingCleared = 6;
+
+// A procedure that waits inside its own steps and would carry on driving the machine after a
+// Stop had ended the test under it.
+bool procedureInProgress(TestPhase phase) { return phase == TestPhase::torqueRamp || phase == TestPhase::backlashPass; }
+
+// Every step is tried whatever became of the one before: a link lost on one command may be
+// back for the next (the Ethernet client connects again), and each wait is bounded. A failure is
+// reported, and the test is ended all the same: its notes and files are the record of it.
+void stopMachine(Tester& tester) {
+    const std::array<std::function<void()>, 3> steps{
+        [&tester] { stopAxis(tester, "X"); },
+        [&tester] { stopAxis(tester, "Y"); },
+        [&tester] { setDriveMode(tester, "OFF"); },
+    };
+    std::optional<ControllerError> failure;
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (const ControllerError& error) {
+            if (!failure) failure = error;
+        }
+    }
+    if (!failure) return;
+    int style = style::ok;
+    showMessage(tester,
+                std::string("The machine could not be stopped through the controller as it should: ") +
+                    failure->what() +
+                    "\rUse the Emergency Stop button if a motor is still running.  The test is ended and its files "
+                    "are archived.",
+                failure->title, style);
+}
+
+}  // namespace
+
+void stopTest(Tester& tester) {
+    auto& state = tester.state;
+    if (procedureInProgress(state.test.phase)) {
+        int style = style::ok;
+        showMessage(tester,
+                    "The test can not be stopped while the test torque is applied or a backlash pass runs.  "
+                    "Use the Abort button to end the test now.",
+                    "NOTICE", style);
+        return;
+    }
+    int style = style::yesNoDefaultNo;
+    showMessage(tester, "Are you sure you want to stop the test?", "Warning!", style);
+    // The question waits with the timers running: the test may have been ended meanwhile.
+    if (style != answer::yes || state.test.phase == TestPhase::idle) return;
+
+    state.test.phase = TestPhase::stopping;
+    setMenusEnabled(tester, false, false, false);
+    tester.timers.stop();
+    stopMachine(tester);
+    appendTestNotes(tester);
+    archiveTestFiles(tester);
+    // Unfinished: clearPlot empties the live plot here once the live plot exists.
+    clearTestFields(tester, lastReadingCleared);
+    hideActionStatus(tester);
+    state.readings.wearBaseline = 0;
+    state.test.phase = TestPhase::idle;
+    setMenusEnabled(tester, true, false, true);
+}
+
+}  // namespace gt
