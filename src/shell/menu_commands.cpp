@@ -107,11 +107,8 @@ void exitCommand(Tester& tester) {
 
 void wireMenuCommands(Tester& tester, Form& form) {
     const std::map<std::string, void (*)(Tester&)> commands{
-        {"mnus", startTest},
-        {"mnustp", stopTest},
-        {"mnue", exitCommand},
-        {"mnuson", noSealsCommand},
-        {"mnusoff", sealsOnCommand},
+        {"mnus", startTest},        {"mnustp", stopTest},        {"mnue", exitCommand},
+        {"mnuson", noSealsCommand}, {"mnusoff", sealsOnCommand},
     };
     for (const auto& control : form.controls()) {
         if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;

@@ -74,7 +74,8 @@ void stopTest(Tester& tester) {
     stopMachine(tester);
     appendTestNotes(tester);
     archiveTestFiles(tester);
-    // Unfinished: clearPlot empties the live plot here once the live plot exists.
+    // The next test must not draw over this one.
+    if (tester.testRunHooks.clearPlot) tester.testRunHooks.clearPlot(tester);
     clearTestFields(tester, lastReadingCleared);
     hideActionStatus(tester);
     state.readings.wearBaseline = 0;
