@@ -139,6 +139,14 @@ std::string wearFault(RigUnderScript& rig, const Words& w) {
     return {};
 }
 
+std::string repair(RigUnderScript& rig, const Words& w) {
+    if (w.size() != 1) return "rig repair takes no words";
+    std::lock_guard lock(rig.controller.rig().mutex());
+    rig.controller.rig().repair();
+    rig.signals.coolSpindle();
+    return {};
+}
+
 std::string fault(RigUnderScript& rig, const Words& w) {
     static const std::map<std::string, Command> faults = {{"controller", controllerFault},
                                                           {"acquisition", acquisitionFault},
@@ -157,7 +165,7 @@ std::string fault(RigUnderScript& rig, const Words& w) {
 }  // namespace
 
 std::string runRigCommand(RigUnderScript rig, const Words& words) {
-    static const std::map<std::string, Command> commands = {{"teeth", gearTeeth}, {"fault", fault}};
+    static const std::map<std::string, Command> commands = {{"teeth", gearTeeth}, {"fault", fault}, {"repair", repair}};
     if (words.empty() || !commands.count(words[0]))
         return "the simulated rig knows no command '" + (words.empty() ? std::string() : words[0]) + "'";
     return commands.at(words[0])(rig, words);

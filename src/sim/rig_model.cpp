@@ -103,6 +103,13 @@ double SimulatedRig::wearOver(double masterMoved, int follower) {
 
 void SimulatedRig::runAwayWear() { wearRate_ = usualWearRate * runAwayWearFactor; }
 
+void SimulatedRig::repair() {
+    amplifierDead_ = {};
+    ignoresStops_ = {};
+    driveSpeedShare_ = 1;
+    wearRate_ = usualWearRate;
+}
+
 void SimulatedRig::coast(double seconds, double& movedX) {
     auto& x = axes_[axisX];
     const double v = x.velocity;

@@ -116,6 +116,9 @@ public:
     void setDriveSpeedShare(double share) { driveSpeedShare_ = share; }
     // Wear a thousand times faster than the teeth's usual rate.
     void runAwayWear();
+    // The faults above mended, as a service engineer leaves the rig (the wear already done and
+    // the slips stay).
+    void repair();
 
     // The carried gear's lag from wear, in its encoder counts.
     double wearCounts() const { return wearCounts_; }

@@ -69,6 +69,8 @@ public:
 
     // A fault on demand: from now on the spindle heads for its overheated rise, with its lag.
     void overheatSpindle() { spindleOverheating_ = true; }
+    // The bearing mended: the spindle cools back toward its usual temperature with its lag.
+    void coolSpindle() { spindleOverheating_ = false; }
 
     float sample(std::int32_t channel, std::uint32_t flags, double seconds) override;
 

@@ -186,5 +186,20 @@ TEST_F(RigFaults, RunAwayWearTakesTheCarriedGear40CountsBackIn12Minutes) {
     EXPECT_NEAR(counterDifference() - before, -40, 1);
 }
 
+TEST_F(RigFaults, ARepairedRigRunsAtItsSpeedAndWearsAtItsUsualRateAgain) {
+    rig.setTransmissionError(0, 0);
+    runTheLeftSpindle();
+    brakeTheRightSpindle();
+    t = 5;
+    ASSERT_EQ(inject({"fault", "speed", "loss"}), "");
+    ASSERT_EQ(inject({"fault", "wear", "run-away"}), "");
+    t += 60;
+    ASSERT_EQ(inject({"repair"}), "");
+    const double before = counterDifference();
+    t += 12 * 60;
+    EXPECT_NEAR(std::stod(send("TVX")), rpm1000, 1);
+    EXPECT_NEAR(counterDifference() - before, 0, 1) << "40 counts take 200 h again";
+}
+
 }  // namespace
 }  // namespace gt::sim
