@@ -61,7 +61,10 @@ public:
     // The last refusal as "TC1" tells it, read without sending a command.
     std::string refusalText() const;
 
-    static constexpr std::size_t logLimit = 100000;
+    // The newest commands kept: a few thousand are all a check looks back over, and a test
+    // running for weeks of program time must not grow the log (about 8 commands a 5-s tick,
+    // most of the room taken by the uploads' replies).
+    static constexpr std::size_t logLimit = 5000;
 
     std::vector<LoggedCommand> log() const;  // the commands kept, oldest first
     LoggedSince logSince(std::uint64_t sequence) const;

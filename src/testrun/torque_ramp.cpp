@@ -53,12 +53,14 @@ double brakeSealDragVolts(Tester& tester) {
     return volts;
 }
 
+double startTorque(const TesterState& state) {
+    return state.installation.glentekAmps ? glentekStartTorqueInLb : startTorqueInLb;
+}
+
 // The offset at which the motor's calibration line gives the ramp's start torque, rounded down
 // to a multiple of 0.01 V.
-double startOffsetVolts(const TesterState& state, const std::string& axis) {
-    const int motor = axis == "X" ? 0 : 1;
-    const double startTorque = state.installation.glentekAmps ? glentekStartTorqueInLb : startTorqueInLb;
-    return std::floor(100 * (startTorque - state.calibration.torqueIntercept[motor]) /
+double startOffsetVolts(const TesterState& state, int motor) {
+    return std::floor(100 * (startTorque(state) - state.calibration.torqueIntercept[motor]) /
                       state.calibration.torqueSlope[motor]) /
            100;
 }
@@ -80,9 +82,14 @@ RampStep takeRampStep(Tester& tester, std::string& axis, double volts, double se
 RampEnd rampTorque(Tester& tester, std::string& axis, double sealVolts, RampStep& last) {
     const auto& test = tester.state.test;
     const double target = test.targetTorque;
-    double step = firstStepVolts;
-    double volts = startOffsetVolts(tester.state, axis);
-    double previous = target;
+    const int motor = axis == "X" ? 0 : 1;
+    double volts = startOffsetVolts(tester.state, motor);
+    // The first steps go toward the target along the calibration line, and the ramp counts
+    // from the start torque: a target within the first step, or below the start torque, is
+    // then crossed and closed in on instead of run away from with ever more torque.
+    const bool downward = (target - startTorque(tester.state)) / tester.state.calibration.torqueSlope[motor] < 0;
+    double step = downward ? firstStepVolts : -firstStepVolts;
+    double previous = startTorque(tester.state);
     for (int steps = 1;; ++steps) {
         if (steps > rampStepLimit) return RampEnd::stepLimit;
         // The offset is kept as it is sent, to 0.1 mV, so that a long ramp does not drift from

@@ -106,6 +106,21 @@ TEST_F(TorqueRamp, ATorqueWithinToleranceAtTheFirstStepEndsTheRampAfterOneStep) 
     EXPECT_EQ(twin.tester.state.test.phase, TestPhase::running);
 }
 
+// A target that the first step already passes, or that lies below the start torque, is closed
+// in on: the ramp never runs away from it with ever more torque.
+TEST(TorqueRampTargets, NearOrBelowTheStartTorqueAreClosedInOn) {
+    for (const double target : {15.0, 3.0}) {
+        BrakingRig fx;
+        fx.tester.state.testSetup[setupRow::torqueAndDuration][0] = shortestNumber(target);
+        std::string axis = "Y";
+        applyTestTorque(fx.tester, axis);
+        const auto lines = fx.rampLog();
+        EXPECT_LE(lines.size(), 40u) << target;
+        EXPECT_NEAR(torqueOf(lines.back()), target, 1.0) << target;
+        EXPECT_EQ(fx.tester.state.test.phase, TestPhase::running) << target;
+    }
+}
+
 TEST_F(TorqueRamp, AnAbortDuringTheRampStopsTheMachineAndArchivesTheTest) {
     Timer operatorAborts(host, [&] { clickControl(host, *main, (*main)("Abort")); });
     operatorAborts.setInterval(20000);
