@@ -47,12 +47,13 @@ wait window question
 click question.Cancel
 wait hidden question
 wait 2
-expect file 1-2026/LONG/LONG.run
+expect nofile m1.run
+expect file stp_location.inp contains "LONG"
 SCRIPT
   /usr/bin/time -f "%e %M" -o "$work/time.txt" \
     "$build/src/gear-tester" --headless --script "$work/test.gts" --install-dir "$work" --start 2026-01-05T08:00
   read -r wall rss < "$work/time.txt"
-  records=$(($(wc -l < "$work/1-2026/LONG/LONG.run") - 1))
+  records=$(($(cat "$work"/*-2026/LONG/LONG.run | wc -l) - 1))
   echo "$h h: $records records, wall ${wall} s, largest resident size $((rss / 1024)) MB"
   rm -rf "$work"
 done
