@@ -134,6 +134,8 @@ void haltTest(Tester& tester, const std::string& message) {
     stopAxis(tester, "Y");
     setDriveMode(tester, "OFF");
     mainWindow(tester)("tei").caption = message;
+    // "Waiting for the seal torque pause…" no longer holds once the machine is stopped.
+    hideActionStatus(tester);
     tester.state.test.phase = TestPhase::halted;
     setMenusEnabled(tester, false, true, false);
 }
