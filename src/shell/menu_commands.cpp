@@ -12,6 +12,7 @@
 #include "core/install_path.h"
 #include "core/text_file.h"
 #include "instruments/acquisition.h"
+#include "instruments/temperature_window.h"
 #include "testrun/test_abort.h"
 #include "testrun/test_start.h"
 #include "testrun/test_stop.h"
@@ -108,7 +109,7 @@ void exitCommand(Tester& tester) {
 void wireMenuCommands(Tester& tester, Form& form) {
     const std::map<std::string, void (*)(Tester&)> commands{
         {"mnus", startTest},        {"mnustp", stopTest},        {"mnue", exitCommand},
-        {"mnuson", noSealsCommand}, {"mnusoff", sealsOnCommand},
+        {"mnuson", noSealsCommand}, {"mnusoff", sealsOnCommand}, {"mnust", showTemperatures},
     };
     for (const auto& control : form.controls()) {
         if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;

@@ -1,5 +1,6 @@
 #include "shell/window_looks.h"
 
+#include "instruments/temperature_window.h"
 #include "shell/startup.h"
 #include "testrun/setup_window.h"
 #include "ui/dialogs.h"
@@ -46,6 +47,14 @@ WindowLook setupLook(const char* look, bool metricUnits) {
             }};
 }
 
+// The temperature window opens from the main window's menu, whose states it changes.
+WindowLook temperatureLook(const char* look, bool metricUnits, bool secondThermocouple) {
+    return {"tempread", look, [=](Tester& tester) {
+                showMainWindow(tester, metricUnits, secondThermocouple);
+                showTemperatures(tester);
+            }};
+}
+
 void askForNotes(Tester& tester) {
     // The block form is the caller's choice: it shows the multi-line box of the window that a
     // first question has loaded.
@@ -79,6 +88,9 @@ std::vector<WindowLook> windowLooks() {
         {"MsgBox", "plain message", [](Tester& tester) { showSystemMessage(tester, longestMessage); }},
         setupLook("English units", false),
         setupLook("SI units", true),
+        temperatureLook("English units", false, false),
+        temperatureLook("English units, second thermocouple", false, true),
+        temperatureLook("SI units, second thermocouple", true, true),
     };
 }
 
