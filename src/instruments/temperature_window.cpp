@@ -33,9 +33,7 @@ Control& addName(Form& form, const char* name, const char* caption, int top) {
 }
 
 Control& addValue(Form& form, const char* name, int top) {
-    auto& label = form.add(ControlKind::Label, name, "", {valueLeft, top, valueWidth, lineHeight});
-    label.font.bold = true;
-    return label;
+    return form.add(ControlKind::Label, name, "", {valueLeft, top, valueWidth, lineHeight});
 }
 
 double shownDegrees(const TesterState& state, double fahrenheit) {
