@@ -26,7 +26,7 @@ void PictureWidget::mirror(const Picture& picture, const QFont& font) {
     clearCount_ = picture.clearCount;
     if (whole) {
         redraw(picture);
-    } else if (picture.ops.size() > drawnOps_) {
+    } else if (hasGrown(picture)) {
         draw(picture, drawnOps_);
     } else {
         return;
@@ -41,7 +41,14 @@ void PictureWidget::redraw(const Picture& picture) {
     canvas_ = QPixmap(canvasSize());
     canvas_.setDevicePixelRatio(devicePixelRatioF());
     canvas_.fill(qtColor(picture.backColor));
+    polylines_.clear();
     draw(picture, 0);
+}
+
+bool PictureWidget::hasGrown(const Picture& picture) const {
+    if (picture.ops.size() > drawnOps_) return true;
+    return std::any_of(polylines_.begin(), polylines_.end(),
+                       [&](const DrawnPolyline& drawn) { return picture.ops[drawn.op].points.size() > drawn.corners; });
 }
 
 void PictureWidget::draw(const Picture& picture, std::size_t from) {
@@ -49,6 +56,13 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
     painter.setFont(font_);
     // Without antialiasing, as the windows drew: a red line is red pixels, not a blur of pinks.
     painter.setRenderHint(QPainter::Antialiasing, false);
+    for (DrawnPolyline& drawn : polylines_) {
+        const DrawOp& op = picture.ops[drawn.op];
+        if (op.points.size() <= drawn.corners) continue;
+        // From the last corner drawn, so the new segments join the line on the canvas.
+        drawPolyline(painter, op, drawn.corners - 1);
+        drawn.corners = op.points.size();
+    }
     for (std::size_t i = from; i < picture.ops.size(); ++i) {
         const DrawOp& op = picture.ops[i];
         QPen pen(qtColor(op.color), std::max(1, op.width), Qt::SolidLine, Qt::RoundCap);
@@ -57,6 +71,10 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
         switch (op.kind) {
             case DrawOp::Kind::Line: painter.drawLine(start, toCanvas(op.x2, op.y2)); break;
             case DrawOp::Kind::Point: painter.drawPoint(start); break;
+            case DrawOp::Kind::Polyline:
+                drawPolyline(painter, op, 0);
+                polylines_.push_back({i, op.points.size()});
+                break;
             case DrawOp::Kind::Text:
                 // Printed text hangs from its position, as a picture box prints.
                 painter.drawText(start + QPointF(0, painter.fontMetrics().ascent()), QString::fromStdString(op.text));
@@ -64,6 +82,19 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
         }
     }
     drawnOps_ = picture.ops.size();
+}
+
+void PictureWidget::drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner) {
+    QPolygonF corners;
+    corners.reserve(static_cast<qsizetype>(op.points.size() - fromCorner));
+    for (std::size_t i = fromCorner; i < op.points.size(); ++i) corners << toCanvas(op.points[i].x, op.points[i].y);
+    // A curve of thousands of records is read after hours at the window's size: smoothed, its
+    // slopes read as slopes rather than as stairs.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(qtColor(op.color), std::max(1, op.width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(corners);
+    painter.restore();
 }
 
 QPointF PictureWidget::toCanvas(double x, double y) const {

@@ -160,6 +160,33 @@ TEST_F(RendererTest, PictureKeepsItsDrawingUntilCleared) {
     EXPECT_EQ(colourAt(5, 5), QColor(Qt::black));
 }
 
+TEST_F(RendererTest, GrowingPolylineShowsEachNewCornerAndWholeAfterARedraw) {
+    Form& form = load("mainmnu");
+    Control& plot = form.add(ControlKind::PictureBox, "pic2", "", {0, 0, 2880, 1440});
+    Picture& picture = plot.picture;
+    picture.scale(0, 10, 10, 0);
+    picture.drawWidth = 3;
+    const std::size_t curve = picture.polyline(0, 8, colors::red);
+    picture.extendPolyline(curve, 5, 8);
+    auto* shown = widget<PictureWidget>(form, "pic2");
+    auto colourAt = [&](double x, double y) {
+        renderer.sync();
+        const QRect area = shown->contentsRect();
+        const QPoint at = area.topLeft() + QPoint(int(area.width() * x / 10), int(area.height() * (10 - y) / 10));
+        return shown->grab().toImage().pixelColor(at);
+    };
+    EXPECT_EQ(colourAt(2.5, 8), QColor(Qt::red));
+    EXPECT_EQ(colourAt(7.5, 8), QColor(Qt::white));
+
+    // Still one operation: only its corners grew.
+    picture.extendPolyline(curve, 10, 8);
+    EXPECT_EQ(colourAt(7.5, 8), QColor(Qt::red));
+
+    plot.rect.width += 600;  // a new size paints the canvas afresh
+    EXPECT_EQ(colourAt(2.5, 8), QColor(Qt::red));
+    EXPECT_EQ(colourAt(7.5, 8), QColor(Qt::red));
+}
+
 TEST_F(RendererTest, ProgramChangesShowAfterSync) {
     Form& form = load("dlg");
     Control& label = form.add(ControlKind::Label, "lbl", "before", {0, 0, 1440, 300});
