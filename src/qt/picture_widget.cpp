@@ -1,6 +1,8 @@
 #include "qt/picture_widget.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,10 +86,45 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
     drawnOps_ = picture.ops.size();
 }
 
-void PictureWidget::drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner) {
+// The corners that fall in one pixel column are drawn as the column's first, lowest, highest
+// and last of them: the same pixels, but a curve of a long test then costs its width in pixels
+// rather than its number of records.
+QPolygonF PictureWidget::canvasCorners(const DrawOp& op, std::size_t fromCorner) const {
     QPolygonF corners;
-    corners.reserve(static_cast<qsizetype>(op.points.size() - fromCorner));
-    for (std::size_t i = fromCorner; i < op.points.size(); ++i) corners << toCanvas(op.points[i].x, op.points[i].y);
+    const double ratio = devicePixelRatioF();
+    struct Column {
+        long long number = 0;
+        QPointF first, low, high, last;
+        std::size_t lowAt = 0, highAt = 0;
+    };
+    std::optional<Column> column;
+    auto add = [&](const QPointF& corner) {
+        if (corners.isEmpty() || corners.back() != corner) corners << corner;
+    };
+    auto flush = [&] {
+        const bool lowFirst = column->lowAt < column->highAt;
+        for (const QPointF& corner : {column->first, lowFirst ? column->low : column->high,
+                                      lowFirst ? column->high : column->low, column->last})
+            add(corner);
+    };
+    for (std::size_t i = fromCorner; i < op.points.size(); ++i) {
+        const QPointF at = toCanvas(op.points[i].x, op.points[i].y);
+        const auto number = static_cast<long long>(std::floor(at.x() * ratio));
+        if (column && column->number == number) {
+            if (at.y() < column->low.y()) column->low = at, column->lowAt = i;
+            if (at.y() > column->high.y()) column->high = at, column->highAt = i;
+            column->last = at;
+            continue;
+        }
+        if (column) flush();
+        column = Column{number, at, at, at, at, i, i};
+    }
+    if (column) flush();
+    return corners;
+}
+
+void PictureWidget::drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner) {
+    const QPolygonF corners = canvasCorners(op, fromCorner);
     // A curve of thousands of records is read after hours at the window's size: smoothed, its
     // slopes read as slopes rather than as stairs.
     painter.save();

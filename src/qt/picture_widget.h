@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QPixmap>
+#include <QPolygonF>
 
 #include "core/picture.h"
 
@@ -47,6 +48,7 @@ private:
     void redraw(const Picture& picture);
     bool hasGrown(const Picture& picture) const;
     void draw(const Picture& picture, std::size_t from);
+    QPolygonF canvasCorners(const DrawOp& op, std::size_t fromCorner) const;
     void drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner);
 
     QPixmap canvas_;
