@@ -260,6 +260,15 @@ TEST(LivePlot, ScalesWithoutSpanGiveWayToTheStandardOnesWithOneWarning) {
     }
 }
 
+TEST(LivePlot, WildReadingsStayFarOffTheChartInsteadOfOverflowing) {
+    LivePlot fx;
+    fx.plot("0.030", "100", "100");
+    fx.plot("1E+30", "100", "-1E+30");
+    fx.plot("no reading", "100", "100");
+    EXPECT_EQ(fx.traces(), (std::vector<LivePlot::Trace>{{colors::red, corners({500, 100000, 0})},
+                                                         {colors::magenta, corners({500, -100000, 500})}}));
+}
+
 TEST(LivePlot, ClearPlotErasesTheChartAndTheNextTestStartsItAfresh) {
     LivePlot fx;
     fx.plot("0.030", "100", "100");
