@@ -25,15 +25,27 @@ void Picture::clear() {
 }
 
 void Picture::line(double x1, double y1, double x2, double y2, Color color) {
-    ops.push_back({DrawOp::Kind::Line, x1, y1, x2, y2, color, drawWidth, {}});
+    ops.push_back({DrawOp::Kind::Line, x1, y1, x2, y2, color, drawWidth, {}, {}});
 }
 
 void Picture::point(double x, double y, Color color) {
-    ops.push_back({DrawOp::Kind::Point, x, y, x, y, color, drawWidth, {}});
+    ops.push_back({DrawOp::Kind::Point, x, y, x, y, color, drawWidth, {}, {}});
 }
 
 void Picture::print(double x, double y, const std::string& text, Color color) {
-    ops.push_back({DrawOp::Kind::Text, x, y, x, y, color, drawWidth, text});
+    ops.push_back({DrawOp::Kind::Text, x, y, x, y, color, drawWidth, text, {}});
+}
+
+std::size_t Picture::polyline(double x, double y, Color color) {
+    ops.push_back({DrawOp::Kind::Polyline, x, y, x, y, color, drawWidth, {}, {{x, y}}});
+    return ops.size() - 1;
+}
+
+void Picture::extendPolyline(std::size_t op, double x, double y) {
+    DrawOp& line = ops.at(op);
+    line.points.push_back({x, y});
+    line.x2 = x;
+    line.y2 = y;
 }
 
 }  // namespace gt

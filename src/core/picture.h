@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,14 +22,22 @@ constexpr Color buttonShadow = 0x808080;
 // The classic 16-colour palette by number (0 black ... 9 light blue, 12 light red, 15 white).
 Color paletteColor(int number);
 
+struct PicturePoint {
+    double x = 0, y = 0;
+    bool operator==(const PicturePoint&) const = default;
+};
+
 // What has been drawn into a picture box, kept so the renderer can paint it again at any time.
+// A polyline is one operation whose corners grow: a curve drawn a segment at a time stays one
+// item however long it gets.
 struct DrawOp {
-    enum class Kind { Line, Point, Text };
+    enum class Kind { Line, Point, Text, Polyline };
     Kind kind = Kind::Line;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Color color = colors::black;
     int width = 1;
     std::string text;
+    std::vector<PicturePoint> points;
 };
 
 // A picture box's drawing: a user coordinate system and the display list drawn in it.
@@ -46,6 +55,9 @@ struct Picture {
     void line(double x1, double y1, double x2, double y2, Color color);
     void point(double x, double y, Color color);
     void print(double x, double y, const std::string& text, Color color);
+    // Starts a polyline at (x, y); its place in ops is what extendPolyline takes.
+    std::size_t polyline(double x, double y, Color color);
+    void extendPolyline(std::size_t op, double x, double y);
 };
 
 }  // namespace gt

@@ -200,6 +200,8 @@ struct Plots {
     static constexpr int currentHeight = 5;
     std::array<double, 8> plotState{};
     std::array<std::string, 6> plotScaleLabel{};
+    // Where the three curves' polylines stand in pic2's display list (-1: not drawn).
+    std::array<int, 3> traceLine{-1, -1, -1};
     std::vector<double> graphTime;                   // [1..40000]
     std::array<std::vector<double>, 5> graphColumn;  // [1..4][1..40000]
     bool graphClosing = false;

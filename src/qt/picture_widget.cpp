@@ -1,6 +1,8 @@
 #include "qt/picture_widget.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,7 +28,7 @@ void PictureWidget::mirror(const Picture& picture, const QFont& font) {
     clearCount_ = picture.clearCount;
     if (whole) {
         redraw(picture);
-    } else if (picture.ops.size() > drawnOps_) {
+    } else if (hasGrown(picture)) {
         draw(picture, drawnOps_);
     } else {
         return;
@@ -41,7 +43,14 @@ void PictureWidget::redraw(const Picture& picture) {
     canvas_ = QPixmap(canvasSize());
     canvas_.setDevicePixelRatio(devicePixelRatioF());
     canvas_.fill(qtColor(picture.backColor));
+    polylines_.clear();
     draw(picture, 0);
+}
+
+bool PictureWidget::hasGrown(const Picture& picture) const {
+    if (picture.ops.size() > drawnOps_) return true;
+    return std::any_of(polylines_.begin(), polylines_.end(),
+                       [&](const DrawnPolyline& drawn) { return picture.ops[drawn.op].points.size() > drawn.corners; });
 }
 
 void PictureWidget::draw(const Picture& picture, std::size_t from) {
@@ -49,6 +58,13 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
     painter.setFont(font_);
     // Without antialiasing, as the windows drew: a red line is red pixels, not a blur of pinks.
     painter.setRenderHint(QPainter::Antialiasing, false);
+    for (DrawnPolyline& drawn : polylines_) {
+        const DrawOp& op = picture.ops[drawn.op];
+        if (op.points.size() <= drawn.corners) continue;
+        // From the last corner drawn, so the new segments join the line on the canvas.
+        drawPolyline(painter, op, drawn.corners - 1);
+        drawn.corners = op.points.size();
+    }
     for (std::size_t i = from; i < picture.ops.size(); ++i) {
         const DrawOp& op = picture.ops[i];
         QPen pen(qtColor(op.color), std::max(1, op.width), Qt::SolidLine, Qt::RoundCap);
@@ -57,6 +73,10 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
         switch (op.kind) {
             case DrawOp::Kind::Line: painter.drawLine(start, toCanvas(op.x2, op.y2)); break;
             case DrawOp::Kind::Point: painter.drawPoint(start); break;
+            case DrawOp::Kind::Polyline:
+                drawPolyline(painter, op, 0);
+                polylines_.push_back({i, op.points.size()});
+                break;
             case DrawOp::Kind::Text:
                 // Printed text hangs from its position, as a picture box prints.
                 painter.drawText(start + QPointF(0, painter.fontMetrics().ascent()), QString::fromStdString(op.text));
@@ -64,6 +84,54 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
         }
     }
     drawnOps_ = picture.ops.size();
+}
+
+// The corners that fall in one pixel column are drawn as the column's first, lowest, highest
+// and last of them: the same pixels, but a curve of a long test then costs its width in pixels
+// rather than its number of records.
+QPolygonF PictureWidget::canvasCorners(const DrawOp& op, std::size_t fromCorner) const {
+    QPolygonF corners;
+    const double ratio = devicePixelRatioF();
+    struct Column {
+        long long number = 0;
+        QPointF first, low, high, last;
+        std::size_t lowAt = 0, highAt = 0;
+    };
+    std::optional<Column> column;
+    auto add = [&](const QPointF& corner) {
+        if (corners.isEmpty() || corners.back() != corner) corners << corner;
+    };
+    auto flush = [&] {
+        const bool lowFirst = column->lowAt < column->highAt;
+        for (const QPointF& corner : {column->first, lowFirst ? column->low : column->high,
+                                      lowFirst ? column->high : column->low, column->last})
+            add(corner);
+    };
+    for (std::size_t i = fromCorner; i < op.points.size(); ++i) {
+        const QPointF at = toCanvas(op.points[i].x, op.points[i].y);
+        const auto number = static_cast<long long>(std::floor(at.x() * ratio));
+        if (column && column->number == number) {
+            if (at.y() < column->low.y()) column->low = at, column->lowAt = i;
+            if (at.y() > column->high.y()) column->high = at, column->highAt = i;
+            column->last = at;
+            continue;
+        }
+        if (column) flush();
+        column = Column{number, at, at, at, at, i, i};
+    }
+    if (column) flush();
+    return corners;
+}
+
+void PictureWidget::drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner) {
+    const QPolygonF corners = canvasCorners(op, fromCorner);
+    // A curve of thousands of records is read after hours at the window's size: smoothed, its
+    // slopes read as slopes rather than as stairs.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(qtColor(op.color), std::max(1, op.width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(corners);
+    painter.restore();
 }
 
 QPointF PictureWidget::toCanvas(double x, double y) const {

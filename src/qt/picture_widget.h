@@ -3,17 +3,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <QFont>
 #include <QFrame>
 #include <QPixmap>
+#include <QPolygonF>
 
 #include "core/picture.h"
+
+class QPainter;
 
 namespace gt {
 
 // A picture box that keeps its drawing: the display list is painted into a canvas once, and
-// only what was added since is drawn on the next update, so a plot of a long test stays cheap.
+// only what was added since (new operations, new corners of a polyline) is drawn on the next
+// update, so a plot of a long test stays cheap.
 class PictureWidget : public QFrame {
 public:
     explicit PictureWidget(QWidget* parent);
@@ -41,7 +46,10 @@ private:
     QSize canvasSize() const;
     QPointF toCanvas(double x, double y) const;
     void redraw(const Picture& picture);
+    bool hasGrown(const Picture& picture) const;
     void draw(const Picture& picture, std::size_t from);
+    QPolygonF canvasCorners(const DrawOp& op, std::size_t fromCorner) const;
+    void drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner);
 
     QPixmap canvas_;
     Scale scale_;
@@ -49,6 +57,11 @@ private:
     QFont font_;
     std::uint64_t clearCount_ = 0;
     std::size_t drawnOps_ = 0;
+    struct DrawnPolyline {
+        std::size_t op;
+        std::size_t corners;
+    };
+    std::vector<DrawnPolyline> polylines_;
     bool drawn_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/main_timers.h"
+#include "graphs/live_plot.h"
 #include "instruments/acquisition.h"
 #include "settings/default_settings_file.h"
 #include "shell/installation_markers.h"
@@ -117,6 +118,8 @@ void runStartup(Tester& tester) {
 Form& loadMainWindow(Tester& tester) {
     auto& form = tester.windows.load(buildMainWindow(tester));
     wireMenuCommands(tester, form);
+    tester.testRunHooks.plotReading = plotReading;
+    tester.testRunHooks.clearPlot = clearPlot;
     wireTimerTicks(tester);
     runStartup(tester);
     if (!tester.state.programEnded) form.visible = true;
