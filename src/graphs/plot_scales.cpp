@@ -8,6 +8,7 @@
 #include "core/install_path.h"
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
+#include "testrun/setup_units.h"
 
 namespace gt {
 
@@ -19,7 +20,6 @@ constexpr const char* scaleFile = "wt.inp";
 constexpr double standardWearMultiplier = 1.5;
 // The smallest top the wear scale's mask shows: the scale of a wear limit too small to show.
 constexpr double smallestWearTop = 0.001;
-constexpr double millimetresPerInch = 25.4;
 constexpr int traceCount = 3;
 constexpr int wearTrace = 0;
 
