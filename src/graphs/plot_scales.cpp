@@ -8,7 +8,7 @@
 #include "core/install_path.h"
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
-#include "testrun/setup_units.h"
+#include "core/units.h"
 
 namespace gt {
 
@@ -39,7 +39,7 @@ ScaleTexts fileScales(const TesterState& state) {
 }
 
 std::string celsius(const std::string& fahrenheit) {
-    return formatNumber((numericValue(fahrenheit) - 32) * 5 / 9, "##0.0");
+    return formatNumber(celsiusFromFahrenheit(numericValue(fahrenheit)), "##0.0");
 }
 
 void convertToMetric(ScaleTexts& texts, bool secondIsTemperature) {

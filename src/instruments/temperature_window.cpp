@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/format_mask.h"
+#include "core/units.h"
 #include "core/waits.h"
 #include "instruments/acquisition.h"
 #include "instruments/scan_table.h"
@@ -37,7 +38,7 @@ Control& addValue(Form& form, const char* name, int top) {
 }
 
 double shownDegrees(const TesterState& state, double fahrenheit) {
-    return state.defaults.metricUnits ? (fahrenheit - 32) / 1.8 : fahrenheit;
+    return state.defaults.metricUnits ? celsiusFromFahrenheit(fahrenheit) : fahrenheit;
 }
 
 // The window converts for itself: the readings stay in °F for everyone else who reads them, such

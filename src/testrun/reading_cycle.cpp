@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "controller/drive_modes.h"
-#include "controller/motion_commands.h"
+#include "controller/machine_stop.h"
 #include "controller/read_back.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
@@ -11,6 +10,7 @@
 #include "instruments/acquisition.h"
 #include "testrun/reading_record.h"
 #include "testrun/test_display.h"
+#include "testrun/test_start.h"
 #include "testrun/transmission_error_capture.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -61,7 +61,7 @@ bool takeScheduledPasses(Tester& tester, double now) {
 
     const double increment = test.backlashSettings[0];
     const double pass = test.backlashSettings[2];
-    const double days = numericValue(state.testSetup[setupRow::torqueAndDuration][1]) / 24;
+    const double days = testDurationHours(state) / 24;
     const double elapsed = now - (test.testEndTime - days);
     const bool due = (increment > 0 && 100 * elapsed / days >= increment * pass) ||
                      (increment < 0 && test.cycleTracker[5] >= -increment * pass);
@@ -130,14 +130,15 @@ void haltTest(Tester& tester, const std::string& message) {
     // The timers stop first: the stop waits below process events, and a seal-torque tick then
     // would start the torque ramp on a machine being stopped.
     tester.timers.stop();
-    stopAxis(tester, "X");
-    stopAxis(tester, "Y");
-    setDriveMode(tester, "OFF");
+    const auto failure = stopMachine(tester);
     mainWindow(tester)("tei").caption = message;
     // "Waiting for the seal torque pause…" no longer holds once the machine is stopped.
     hideActionStatus(tester);
     tester.state.test.phase = TestPhase::halted;
     setMenusEnabled(tester, false, true, false);
+    // The operator hears of a controller that was not told everything, with the stop's reason
+    // still standing in the window.
+    if (failure) throw *failure;
 }
 
 void takeReading(Tester& tester) {

@@ -15,7 +15,9 @@ constexpr int capturesFailedToStop = 3;
 void takeReading(Tester& tester);
 
 // Ends the machine side of a test that has met a stop condition: timers stopped, both axes
-// stopped, drives off, `message` in the main window, Stop offered. The files wait for Stop.
+// stopped, drives off, `message` in the main window, Stop offered. The files wait for Stop. A
+// controller that could not be told everything raises its ControllerError once the test stands
+// halted, for the top-level handler to report.
 void haltTest(Tester& tester, const std::string& message);
 
 }  // namespace gt

@@ -2,11 +2,9 @@
 
 #include <string>
 
-namespace gt {
+#include "core/units.h"
 
-// The program's conversions for SI display.
-constexpr double millimetresPerInch = 25.4;
-constexpr double newtonMetresPerInchPound = 0.113;
+namespace gt {
 
 // The set-up is stored in English units (Dp in 1/in, torque in in-lb); with SI units the
 // windows show and take the module in mm and the torque in N-m. A text that is no number (or

@@ -3,8 +3,8 @@
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
 #include "core/serial_date.h"
+#include "core/units.h"
 #include "testrun/reading_record.h"
-#include "testrun/setup_units.h"
 #include "ui/main_window.h"
 
 namespace gt {
@@ -36,7 +36,7 @@ void showReading(Tester& tester) {
     auto& form = mainWindow(tester);
     const auto average = [&](int column) { return recentAverage(readings, column); };
     const auto temperature = [&](double fahrenheit) {
-        return formatNumber(metric ? (fahrenheit - 32) / 1.8 : fahrenheit, "##0.00");
+        return formatNumber(metric ? celsiusFromFahrenheit(fahrenheit) : fahrenheit, "##0.00");
     };
     if (state.installation.efficiencyEnabled) form("lr", 3).caption = shortestNumber(readings.efficiencyPercent);
     const auto& sound = state.instruments.soundLevel[0];

@@ -30,8 +30,6 @@ void backToIdle(Tester& tester) {
     setMenusEnabled(tester, true, false, true);
 }
 
-double durationHours(const TesterState& state) { return numericValue(state.testSetup[setupRow::torqueAndDuration][1]); }
-
 void refuse(Tester& tester, const std::string& text) {
     int style = style::ok;
     showMessage(tester, text, "ERROR!", style);
@@ -76,7 +74,7 @@ bool runSetupFollowUps(Tester& tester) {
 // A test that ends inside the seal-torque pause ends as complete without ever carrying its
 // torque: the operator may mean it (a run-in), so it is a question, not a refusal.
 bool acceptTestShorterThanPause(Tester& tester) {
-    const double hours = durationHours(tester.state);
+    const double hours = testDurationHours(tester.state);
     const double pauseMinutes = tester.state.defaults.sealTorqueDelayMinutes;
     if (hours * 60 >= pauseMinutes) return true;
     int style = style::okCancel;
@@ -117,7 +115,7 @@ void startMachine(Tester& tester) {
     std::string speed = state.testSetup[setupRow::centerDistanceAndSpeed][1];
     setJogSpeed(tester, test.driveAxis, speed);
 
-    const double hours = durationHours(state);
+    const double hours = testDurationHours(state);
     state.plots.plotState[Plots::plotWidth] =
         std::floor(0.5 + plotWidthMargin * (hours * 60 / state.defaults.recordIntervalMinutes));
     state.plots.plotState[Plots::recordsPlotted] = 0;
@@ -142,8 +140,12 @@ void startMachine(Tester& tester) {
 
 }  // namespace
 
+double testDurationHours(const TesterState& state) {
+    return numericValue(state.testSetup[setupRow::torqueAndDuration][1]);
+}
+
 void scheduleTestEnd(Tester& tester) {
-    tester.state.test.testEndTime = tester.host.now() + durationHours(tester.state) / hoursPerDay;
+    tester.state.test.testEndTime = tester.host.now() + testDurationHours(tester.state) / hoursPerDay;
 }
 
 std::optional<std::string> testValuesProblem(const TesterState& state) {

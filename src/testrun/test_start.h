@@ -12,6 +12,9 @@ namespace gt {
 // seal-torque timer then counts the pause until the test torque is applied (applyTestTorque).
 void startTest(Tester& tester);
 
+// The set-up's duration of the test.
+double testDurationHours(const TesterState& state);
+
 // The test ends the set-up's duration from now.
 void scheduleTestEnd(Tester& tester);
 

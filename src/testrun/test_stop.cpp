@@ -1,13 +1,8 @@
 #include "testrun/test_stop.h"
 
-#include <array>
-#include <functional>
-#include <optional>
 #include <string>
 
-#include "controller/drive_modes.h"
-#include "controller/motion_commands.h"
-#include "core/errors.h"
+#include "controller/machine_stop.h"
 #include "testrun/test_archive.h"
 #include "testrun/test_display.h"
 #include "testrun/test_notes.h"
@@ -24,23 +19,10 @@ constexpr int lastReadingCleared = 6;
 // Stop had ended the test under it.
 bool procedureInProgress(TestPhase phase) { return phase == TestPhase::torqueRamp || phase == TestPhase::backlashPass; }
 
-// Every step is tried whatever became of the one before: a link lost on one command may be
-// back for the next (the Ethernet client connects again), and each wait is bounded. A failure is
-// reported, and the test is ended all the same: its notes and files are the record of it.
-void stopMachine(Tester& tester) {
-    const std::array<std::function<void()>, 3> steps{
-        [&tester] { stopAxis(tester, "X"); },
-        [&tester] { stopAxis(tester, "Y"); },
-        [&tester] { setDriveMode(tester, "OFF"); },
-    };
-    std::optional<ControllerError> failure;
-    for (const auto& step : steps) {
-        try {
-            step();
-        } catch (const ControllerError& error) {
-            if (!failure) failure = error;
-        }
-    }
+// A failure is reported, and the test is ended all the same: its notes and files are the record
+// of it.
+void reportMachineStop(Tester& tester) {
+    const auto failure = stopMachine(tester);
     if (!failure) return;
     int style = style::ok;
     showMessage(tester,
@@ -71,7 +53,7 @@ void stopTest(Tester& tester) {
     state.test.phase = TestPhase::stopping;
     setMenusEnabled(tester, false, false, false);
     tester.timers.stop();
-    stopMachine(tester);
+    reportMachineStop(tester);
     appendTestNotes(tester);
     archiveTestFiles(tester);
     // The next test must not draw over this one.

@@ -132,20 +132,30 @@ TEST_F(RendererTest, FontsColoursAndAlignmentFollowTheControl) {
     EXPECT_EQ(shown->palette().color(QPalette::Window), QColor(Qt::white));
 }
 
-TEST_F(RendererTest, PictureKeepsItsDrawingUntilCleared) {
+// A picture box on the main window, 10 units each way with y growing upwards, and the colour
+// its widget shows at a point of it.
+struct PictureTest : RendererTest {
     Form& form = load("mainmnu");
     Control& plot = form.add(ControlKind::PictureBox, "pic2", "", {0, 0, 2880, 1440});
     Picture& picture = plot.picture;
-    picture.scale(0, 10, 10, 0);  // y grows upwards
-    picture.drawWidth = 3;
-    picture.line(0, 8, 10, 8, colors::red);
-    auto* shown = widget<PictureWidget>(form, "pic2");
-    auto colourAt = [&](double x, double y) {
+    PictureWidget* shown = nullptr;
+
+    void SetUp() override {
+        picture.scale(0, 10, 10, 0);
+        picture.drawWidth = 3;
+        shown = widget<PictureWidget>(form, "pic2");
+    }
+
+    QColor colourAt(double x, double y) {
         renderer.sync();
         const QRect area = shown->contentsRect();
         const QPoint at = area.topLeft() + QPoint(int(area.width() * x / 10), int(area.height() * (10 - y) / 10));
         return shown->grab().toImage().pixelColor(at);
-    };
+    }
+};
+
+TEST_F(PictureTest, PictureKeepsItsDrawingUntilCleared) {
+    picture.line(0, 8, 10, 8, colors::red);
     EXPECT_EQ(colourAt(5, 8), QColor(Qt::red));
 
     picture.line(0, 3, 10, 3, colors::blue);
@@ -160,21 +170,9 @@ TEST_F(RendererTest, PictureKeepsItsDrawingUntilCleared) {
     EXPECT_EQ(colourAt(5, 5), QColor(Qt::black));
 }
 
-TEST_F(RendererTest, GrowingPolylineShowsEachNewCornerAndWholeAfterARedraw) {
-    Form& form = load("mainmnu");
-    Control& plot = form.add(ControlKind::PictureBox, "pic2", "", {0, 0, 2880, 1440});
-    Picture& picture = plot.picture;
-    picture.scale(0, 10, 10, 0);
-    picture.drawWidth = 3;
+TEST_F(PictureTest, GrowingPolylineShowsEachNewCornerAndWholeAfterARedraw) {
     const std::size_t curve = picture.polyline(0, 8, colors::red);
     picture.extendPolyline(curve, 5, 8);
-    auto* shown = widget<PictureWidget>(form, "pic2");
-    auto colourAt = [&](double x, double y) {
-        renderer.sync();
-        const QRect area = shown->contentsRect();
-        const QPoint at = area.topLeft() + QPoint(int(area.width() * x / 10), int(area.height() * (10 - y) / 10));
-        return shown->grab().toImage().pixelColor(at);
-    };
     EXPECT_EQ(colourAt(2.5, 8), QColor(Qt::red));
     EXPECT_EQ(colourAt(7.5, 8), QColor(Qt::white));
 
@@ -187,24 +185,19 @@ TEST_F(RendererTest, GrowingPolylineShowsEachNewCornerAndWholeAfterARedraw) {
     EXPECT_EQ(colourAt(7.5, 8), QColor(Qt::red));
 }
 
-TEST_F(RendererTest, LongPolylineKeepsASpikeAmongCornersThatShareAPixel) {
-    Form& form = load("mainmnu");
-    Control& plot = form.add(ControlKind::PictureBox, "pic2", "", {0, 0, 2880, 1440});
-    Picture& picture = plot.picture;
-    picture.scale(0, 10, 10, 0);
-    picture.drawWidth = 3;
+TEST_F(PictureTest, LongPolylineKeepsASpikeAmongCornersThatShareAPixel) {
     const std::size_t curve = picture.polyline(0, 2, colors::red);
-    const int corners = 20000;  // about a hundred to each pixel column
+    const int corners = 20000;           // about a hundred to each pixel column
     const int spike = corners / 2 + 37;  // inside a column, neither its first corner nor its last
     for (int i = 1; i <= corners; ++i) picture.extendPolyline(curve, 10.0 * i / corners, i == spike ? 8 : 2);
-    auto* shown = widget<PictureWidget>(form, "pic2");
     renderer.sync();
     const QRect area = shown->contentsRect();
     const QImage image = shown->grab().toImage();
     const int spikeColumn = area.left() + int(area.width() * double(spike) / corners);
     const int nearTop = area.top() + int(area.height() * 0.25);  // y = 7.5, below the spike's tip
     bool red = false;
-    for (int x = spikeColumn - 2; x <= spikeColumn + 2; ++x) red = red || image.pixelColor(x, nearTop) == QColor(Qt::red);
+    for (int x = spikeColumn - 2; x <= spikeColumn + 2; ++x)
+        red = red || image.pixelColor(x, nearTop) == QColor(Qt::red);
     EXPECT_TRUE(red) << "the one corner at y = 8 must still be drawn";
 }
 

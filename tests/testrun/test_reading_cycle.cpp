@@ -211,6 +211,22 @@ TEST(ReadingCycle, AFailureInsideATickEndsInTheSafeStop) {
     }
 }
 
+// Passes every 25 % of the test time: at 25, 50, 75 and 100 %, the last one in the tick that
+// ends the test as complete. Each pass records its transmission errors in m1-n.te.
+TEST(ReadingCycle, TakesTheScheduledPassesAtTheirShareOfTheTestTime) {
+    RunningTest fx;
+    auto& test = fx.tester.state.test;
+    fx.tester.state.testSetup[setupRow::torqueAndDuration][1] = "0.1";
+    test.testEndTime = fx.host.now() + 0.1 / 24;
+    test.backlashSettings = {25, 0, 1, 0};
+    fx.runFor(15 * 60);
+    EXPECT_EQ((*fx.main)("tei").caption, "Test Complete. Select Stop Test.");
+    for (int pass = 1; pass <= 4; ++pass)
+        EXPECT_TRUE(fx.installDir.exists("m1-" + std::to_string(pass) + ".te")) << pass;
+    EXPECT_FALSE(fx.installDir.exists("m1-5.te"));
+    EXPECT_EQ(test.backlashSettings[2], 5);
+}
+
 TEST(RecentReadings, AverageTheNewestTenReadings) {
     TesterState state;
     state.readings.startAveragesAfresh();
