@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "backlash/backlash_pass.h"
+#include "backlash/backlash_probe.h"
+#include "backlash/measure_backlash.h"
+#include "controller/rig_fixture.h"
+#include "core/item_reader.h"
+#include "support/message_answerer.h"
+#include "ui/main_window.h"
+
+namespace gt {
+namespace {
+
+using testing::Link;
+using testing::RigFixture;
+using testing::ScriptedFixture;
+
+void setGears(TesterState& state, const char* teeth) {
+    for (int gear = 0; gear < 2; ++gear) {
+        state.testSetup[setupRow::teeth][gear] = teeth;
+        state.testSetup[setupRow::dp][gear] = "8";
+        state.testSetup[setupRow::pressureAngle][gear] = "20";
+    }
+    state.installation.backlashProbeTorque = 7;
+    state.installation.backlashDat2 = 1;
+}
+
+// The d column of the measurement lines of a backlash file (its first line is the date).
+std::vector<double> backlashCounts(const std::filesystem::path& file) {
+    std::vector<double> counts;
+    const auto lines = readLines(file);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        ItemReader items(lines[i], "bkl");
+        items.nextNumber();
+        counts.push_back(items.nextNumber());
+    }
+    return counts;
+}
+
+// On the rig, a stopped mesh probed gives the free play it was given, tooth by tooth: the
+// measurement visits 1, 1 + s, ... (here s = 3) and finds each tooth's play, the far-off one
+// included, which the menu measurement records as it is.
+TEST(MeasureBacklash, FindsTheFreePlayOfEachToothTheRigWasGiven) {
+    RigFixture fx(Link::ethernet);
+    auto messages = testing::answerEveryMessage(fx.tester);
+    fx.windows.load(buildMainWindow(fx.tester));
+    setGears(fx.tester.state, "30");
+    fx.tester.state.test.teethToCheck = "10";
+    fx.rig().setGearTeeth(30, 30);
+    fx.rig().setFreePlay(12);
+    fx.rig().setToothFreePlay(10, 40);
+    fx.rig().setToothFreePlay(22, 7);
+    std::string axis = "x";
+    const double average = measureBacklash(fx.tester, axis);
+    EXPECT_TRUE(messages->empty());
+
+    std::vector<double> expected;
+    double inches = 0;
+    for (int tooth = 1; tooth <= 30; tooth += 3) {
+        expected.push_back(fx.rig().freePlay(tooth));
+        inches += 22.0 / 7 * (30.0 / 8) * fx.rig().freePlay(tooth) / 4096;
+    }
+    EXPECT_EQ(backlashCounts(fx.installDir.path() / "m1-0.bkl"), expected);
+    EXPECT_NEAR(average, inches / expected.size(), 1e-9);
+    // Left with the drives off and no push on the gear.
+    EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn || fx.rig().axis(sim::axisY).motorOn);
+    EXPECT_FALSE(fx.windows["mainmnu"]("Abort").visible);
+}
+
+// An abort during a tooth move ends the run with what was recorded, no torque offset left on
+// the pushed axis and the drives off.
+TEST(MeasureBacklash, AnAbortLeavesNoOffsetOnTheAxis) {
+    RigFixture fx(Link::pci);
+    auto messages = testing::answerEveryMessage(fx.tester);
+    fx.windows.load(buildMainWindow(fx.tester));
+    setGears(fx.tester.state, "30");
+    fx.tester.state.test.teethToCheck = "30";
+    Timer abort(fx.host, [&] { fx.tester.state.test.abortRequested = true; }, 60000);
+    abort.setEnabled(true);
+    std::string axis = "X";
+    measureBacklash(fx.tester, axis);
+    const auto sent = fx.sent();
+    const auto release = std::find(sent.rbegin(), sent.rend(), "OFX=0");
+    ASSERT_NE(release, sent.rend());
+    EXPECT_EQ(sent.back(), "OFY=0");
+    EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn);
+    EXPECT_EQ(fx.rig().axis(sim::axisX).offsetVolts, 0);
+    const auto recorded = backlashCounts(fx.installDir.path() / "m1-0.bkl");
+    EXPECT_GE(recorded.size(), 1U);
+    EXPECT_LT(recorded.size(), 30U);
+}
+
+// Values the measurement would divide by or never step with are refused before anything moves.
+TEST(MeasureBacklash, RefusesTeethToCheckItCannotStepThrough) {
+    for (auto [teeth, toCheck] : {std::pair{"30", "31"}, std::pair{"30", "0"}, std::pair{"0", "1"}}) {
+        ScriptedFixture fx;
+        auto messages = testing::answerEveryMessage(fx.tester);
+        fx.windows.load(buildMainWindow(fx.tester));
+        setGears(fx.tester.state, teeth);
+        fx.tester.state.test.teethToCheck = toCheck;
+        std::string axis = "X";
+        EXPECT_EQ(measureBacklash(fx.tester, axis), 0);
+        EXPECT_TRUE(fx.library.commands.empty()) << teeth << " " << toCheck;
+        ASSERT_EQ(messages->size(), 1U);
+        EXPECT_EQ(messages->front().title, "ERROR!");
+    }
+}
+
+// The test pass's rule: a value above twice or below half the running average is dropped and
+// measured again, up to the tenth of the pass, which is kept.
+TEST(OutlierRule, DropsFarOffValuesUntilTheTenth) {
+    auto recorded = [](const std::vector<double>& values, int wanted) {
+        std::vector<double> kept;
+        double sum = 0;
+        int outliers = 0;
+        for (double value : values) {
+            if (static_cast<int>(kept.size()) == wanted) break;
+            if (!keepUnderOutlierRule(value, sum, static_cast<int>(kept.size()), outliers)) continue;
+            kept.push_back(value);
+            sum += value;
+        }
+        return kept;
+    };
+    EXPECT_EQ(recorded({10, 10, 4, 10, 10, 10}, 5), (std::vector<double>{10, 10, 10, 10, 10}));
+    EXPECT_EQ(recorded({10, 21, 9.9, 5.1}, 3), (std::vector<double>{10, 9.9, 5.1}));
+    std::vector<double> far(12, 50);
+    far.insert(far.begin(), 10);
+    EXPECT_EQ(recorded(far, 3), (std::vector<double>{10, 50, 50}));  // the 10th and, after it, the 19th
+}
+
+struct PassEnd {
+    const char* savedSpeed;
+    const char* speedReply;
+    bool restored;
+};
+
+// A test pass on the PCI link whose controller answers from a script: a saved brake offset of
+// -3.2 V comes back in steps of 0.5 V, 2 s apart, once the drive is back at speed; a drive that
+// does not come back (or has no speed to come back to) is stopped with the drives off and no
+// brake torque put on.
+TEST(MeasureBacklashDuringTest, RestoresSpeedThenRampsTheBrakeBackOrStopsTheTest) {
+    for (auto c : {PassEnd{"68267", "68000", true}, PassEnd{"68267", "1000", false}, PassEnd{"0", "0", false}}) {
+        ScriptedFixture fx;
+        auto messages = testing::answerEveryMessage(fx.tester);
+        fx.windows.load(buildMainWindow(fx.tester));
+        auto& state = fx.tester.state;
+        setGears(state, "30");
+        state.test.phase = TestPhase::running;
+        state.test.backlashSettings = {25, 20, 2, 2};
+        fx.library.answerFor = [&](const std::string& command) -> std::string {
+            if (command == "OFY=?") return " -3.2000\r\n:";
+            if (command == "JGX=?") return std::string(" ") + c.savedSpeed + "\r\n:";
+            if (command == "TVX") return std::string(" ") + c.speedReply + "\r\n:";
+            if (command.rfind("TS", 0) == 0 || command.rfind("TP", 0) == 0) return " 0\r\n:";
+            return ":";
+        };
+        std::string axis = "X";
+        const double start = fx.host.now();
+        measureBacklashDuringTest(fx.tester, axis);
+        const auto& sent = fx.library.commands;
+        const auto restart = std::find(sent.begin(), sent.end(), "JGX=68267");
+        std::vector<std::string> ramp;
+        if (restart != sent.end())
+            std::copy_if(restart, sent.end(), std::back_inserter(ramp),
+                         [](const std::string& command) { return command.rfind("OFY=", 0) == 0; });
+        if (c.restored) {
+            EXPECT_EQ(ramp, (std::vector<std::string>{"OFY=-.5", "OFY=-1", "OFY=-1.5", "OFY=-2", "OFY=-2.5",
+                                                      "OFY=-3", "OFY=-3.2"}));
+            EXPECT_EQ(state.test.phase, TestPhase::running);
+            EXPECT_TRUE(messages->empty());
+        } else {
+            // Only the drive mode "OFF" touches the brake's offset, to zero.
+            for (const auto& command : ramp) EXPECT_EQ(command, "OFY=0");
+            EXPECT_EQ(state.test.phase, TestPhase::halted);
+            EXPECT_EQ(fx.windows["mainmnu"]("tei").caption,
+                      "Test stopped: the drive did not return to its speed after the backlash check. Select Stop Test.");
+            EXPECT_EQ(sent.back(), "OFY=0");
+            EXPECT_LT((fx.host.now() - start) * 86400, 400);
+        }
+        EXPECT_EQ(backlashCounts(fx.installDir.path() / "m1-2.bkl").size(), 2U);
+    }
+}
+
+}  // namespace
+}  // namespace gt
