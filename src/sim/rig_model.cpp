@@ -18,6 +18,9 @@ constexpr double usualWearRate = 40.0 / (100 * 1000 * 60 * 200);
 constexpr double runAwayWearFactor = 1000;
 // A probe's torque below this does not overcome the bearings' friction: the gear stays where it is.
 constexpr double probeFrictionTorque = 1;  // in-lb
+// The largest torque that probes the free play. A larger one is the test's load (or a zero-gain
+// motor commanded far from its zero-torque voltage): the mesh carries it as it always has.
+constexpr double probeTorqueLimit = 25;  // in-lb
 // How stiffly an axis under control holds against a torque, per unit of its proportional gain:
 // at the backlash hold gain of 30, 7 in-lb gives way by a count.
 constexpr double holdStiffnessPerGain = 7.0 / 30;  // in-lb per count
@@ -108,7 +111,7 @@ void SimulatedRig::settleFreePlay() {
         const int pushing = 1 - held;
         const double torque = offsetTorque(pushing);
         // The torque of the pushing gear reaches the holding gear by the teeth ratio.
-        if (std::fabs(torque) > probeFrictionTorque) {
+        if (std::fabs(torque) > probeFrictionTorque && std::fabs(torque) <= probeTorqueLimit) {
             lash = torque > 0 ? freePlay(toothInMesh()) : 0;
             deflection = std::round(torque * ratio(held) / (holdStiffnessPerGain * axes_[held].kp));
         }

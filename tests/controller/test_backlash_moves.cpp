@@ -149,7 +149,7 @@ TEST(MoveToToothPosition, StopsAnAxisThatDoesNotComeToRestAndSwitchesTheDrivesOf
     std::string axis = "X";
     EXPECT_THROW(moveToToothPosition(fx.tester, axis, 0, 1, 1, 30), ControllerError);
     const auto& sent = fx.library.commands;
-    const auto stop = std::find(sent.begin(), sent.end(), "STX");
+    const auto stop = std::find(std::find(sent.begin(), sent.end(), "IPX=-4232"), sent.end(), "STX");
     ASSERT_NE(stop, sent.end());
     EXPECT_EQ(std::vector<std::string>(stop, sent.end()),
               (std::vector<std::string>{"STX", "STX", "STY", "MOX", "MOY", "CB1", "CB2", "CB3", "CB4", "OFX=0",
