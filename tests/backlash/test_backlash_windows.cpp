@@ -65,8 +65,8 @@ struct GearCase {
 TEST_F(WindowTest, GearWindowStartTakesOnlyWhatTheMeasurementCanMeasure) {
     for (auto c : {GearCase{"2.6", {"30", "8", "20"}, {"30", "8", "20"}, true, "", "3"},
                    GearCase{"30", {"30", "8", "20"}, {"30", "8", "20"}, true, "", "30"},
-                   GearCase{"0", {"30", "8", "20"}, {"30", "8", "20"}, false, "Must check at least 1 tooth.", ""},
-                   GearCase{"", {"30", "8", "20"}, {"30", "8", "20"}, false, "Must check at least 1 tooth.", ""},
+                   GearCase{"0", {"30", "8", "20"}, {"30", "8", "20"}, false, "Must check at least 1 tooth.", "0"},
+                   GearCase{"", {"30", "8", "20"}, {"30", "8", "20"}, false, "Must check at least 1 tooth.", "0"},
                    GearCase{"31", {"30", "8", "20"}, {"30", "8", "20"}, false,
                             "Can not check more teeth than the right gear has (30).", "31"},
                    GearCase{"4", {"30", "8", "20"}, {"30", "", "20"}, false, "Required data is missing.", "4"},
