@@ -158,6 +158,8 @@ double measureBacklashDuringTest(Tester& tester, std::string& axis) {
         startBacklashFile(pass.run.file, tester.host.now());
         if (test.abortRequested || !takeMeasurements(tester, pass)) {
             sendCommand(tester, "OF" + axis + "=0");
+            // The archive takes the checks before the next one: this check's files are counted in.
+            test.backlashSettings[2] += 1;
             abortTest(tester);
             return pass.count > 0 ? pass.sum / pass.count : 0;
         }

@@ -18,8 +18,8 @@ constexpr double usualWearRate = 40.0 / (100 * 1000 * 60 * 200);
 constexpr double runAwayWearFactor = 1000;
 // A probe's torque below this does not overcome the bearings' friction: the gear stays where it is.
 constexpr double probeFrictionTorque = 1;  // in-lb
-// The largest torque that probes the free play. A larger one is the test's load (or a zero-gain
-// motor commanded far from its zero-torque voltage): the mesh carries it as it always has.
+// The largest torque that probes the free play. A larger one is a running load (or a zero-gain
+// motor commanded far from its zero-torque voltage), which the holding servo makes up for.
 constexpr double probeTorqueLimit = 25;  // in-lb
 // How stiffly an axis under control holds against a torque, per unit of its proportional gain:
 // at the backlash hold gain of 30, 7 in-lb gives way by a count.
@@ -99,9 +99,10 @@ void SimulatedRig::step(double seconds) {
 }
 
 // One axis holds under control, the other is powered at zero gains: its offset torque pushes its
-// gear against one flank or the other of the free play, and the holding axis gives way a little
-// under that torque, carrying the pushing gear with it. Without such a probe the holding axis
-// springs back; the gear stays where it is in the free play.
+// gear against one flank or the other of the free play. Under a probe's torque the holding axis
+// gives way a little, carrying the pushing gear with it; a running load (the brake) keeps the
+// flank it pushes against with the give its servo makes up for. Without a push the holding axis
+// springs back and the gear stays where it is in the free play.
 void SimulatedRig::settleFreePlay() {
     int held = -1;
     for (int i : {axisX, axisY})
@@ -110,19 +111,26 @@ void SimulatedRig::settleFreePlay() {
     if (held >= 0) {
         const int pushing = 1 - held;
         const double torque = offsetTorque(pushing);
-        // The torque of the pushing gear reaches the holding gear by the teeth ratio.
-        if (std::fabs(torque) > probeFrictionTorque && std::fabs(torque) <= probeTorqueLimit) {
-            lash = torque > 0 ? freePlay(toothInMesh()) : 0;
-            deflection = std::round(torque * ratio(held) / (holdStiffnessPerGain * axes_[held].kp));
+        if (std::fabs(torque) > probeFrictionTorque) {
+            // The play is counted as the left gear's lead on the right one.
+            const bool leftLeads = pushing == axisX ? torque > 0 : torque < 0;
+            lash = leftLeads ? freePlay(toothInMesh()) : 0;
+            // The torque of the pushing gear reaches the holding gear by the teeth ratio.
+            if (std::fabs(torque) <= probeTorqueLimit)
+                deflection = std::round(torque * ratio(held) / (holdStiffnessPerGain * axes_[held].kp));
         }
     }
     const int holding = held >= 0 ? held : axisY;
     const int pushing = 1 - holding;
     const double giveWay = deflection - deflection_;
-    // The free play is counted on the left gear; the right one turns through it by the ratio.
-    const double play = (lash - lash_) * (pushing == axisX ? 1.0 : ratio(axisX));
+    // The left gear takes its lead by turning forward, the right one by turning back, by the ratio.
+    const double lead = lash - lash_;
     axes_[holding].position += giveWay;
-    axes_[pushing].position += ratio(holding) * giveWay + play;
+    axes_[pushing].position += ratio(holding) * giveWay;
+    if (pushing == axisX)
+        axes_[axisX].position += lead;
+    else
+        axes_[axisY].position -= lead * ratio(axisX);
     lash_ = lash;
     deflection_ = deflection;
 }
