@@ -21,7 +21,6 @@ constexpr double auxCountsPerRevolution = 324000;
 // A change this large is a wrap of the 32-bit counters between the probes, not play.
 constexpr double wrapChange = 20000;
 constexpr double counterSpan = 4294967296.0;  // 2^32
-constexpr double pciProbeVolts = 0.1;
 constexpr double approximatePi = 22.0 / 7;
 
 int motorOf(const std::string& axis) { return axis == "Y" ? 1 : 0; }
@@ -70,8 +69,9 @@ BacklashRun backlashRun(const TesterState& state, const std::string& axis) {
         run.firstProbe = probeText(state, axis, torque);
         run.secondProbe = probeText(state, axis, -torque);
     } else {
-        run.firstProbe = shortestNumber(pciProbeVolts);
-        run.secondProbe = shortestNumber(-pciProbeVolts);
+        // The PCI link probes with a fixed voltage, whatever the calibration.
+        run.firstProbe = "0.1";
+        run.secondProbe = "-0.1";
     }
     run.file = installPath(state, backlashFileName(state.test.backlashSettings[2]));
     return run;

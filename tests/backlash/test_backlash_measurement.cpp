@@ -7,6 +7,8 @@
 #include "backlash/backlash_pass.h"
 #include "backlash/backlash_probe.h"
 #include "backlash/measure_backlash.h"
+#include "controller/controller_channel.h"
+#include "controller/drive_modes.h"
 #include "controller/rig_fixture.h"
 #include "core/item_reader.h"
 #include "support/message_answerer.h"
@@ -71,6 +73,27 @@ TEST(MeasureBacklash, FindsTheFreePlayOfEachToothTheRigWasGiven) {
     EXPECT_FALSE(fx.windows["mainmnu"]("Abort").visible);
 }
 
+// Abort is offered before the gear turns back, and an abort then ends the run before any probe.
+TEST(MeasureBacklash, OffersAbortDuringTheTurnBack) {
+    RigFixture fx(Link::pci);
+    auto messages = testing::answerEveryMessage(fx.tester);
+    Form& main = fx.windows.load(buildMainWindow(fx.tester));
+    setGears(fx.tester.state, "30");
+    fx.tester.state.test.teethToCheck = "30";
+    bool offered = false;
+    Timer abort(fx.host, [&] {
+        offered = main("Abort").visible && main("Abort").enabled;
+        fx.tester.state.test.abortRequested = offered;
+    }, 2000);
+    abort.setEnabled(true);
+    std::string axis = "X";
+    EXPECT_EQ(measureBacklash(fx.tester, axis), 0);
+    EXPECT_TRUE(offered);
+    const auto sent = fx.sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "OFX=0.1"), 0);
+    EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn);
+}
+
 // An abort during a tooth move ends the run with what was recorded, no torque offset left on
 // the pushed axis and the drives off.
 TEST(MeasureBacklash, AnAbortLeavesNoOffsetOnTheAxis) {
@@ -107,6 +130,32 @@ TEST(MeasureBacklash, RefusesTeethToCheckItCannotStepThrough) {
         EXPECT_TRUE(fx.library.commands.empty()) << teeth << " " << toCheck;
         ASSERT_EQ(messages->size(), 1U);
         EXPECT_EQ(messages->front().title, "ERROR!");
+    }
+}
+
+// A wrap of the 32-bit counters between the two probes is undone by 2^32, so a gear that moved
+// 10 counts reads 10; the pressure angle of the line-of-action factor is in degrees.
+TEST(BacklashAtPosition, UndoesACounterWrapAndTakesThePressureAngleInDegrees) {
+    for (bool client2 : {false, true}) {
+        ScriptedFixture fx;
+        fx.windows.load(buildMainWindow(fx.tester));
+        auto& state = fx.tester.state;
+        setGears(state, "30");
+        state.installation.client2Option = client2;
+        int reads = 0;
+        fx.library.answerFor = [&](const std::string& command) -> std::string {
+            if (command == "TPX") return ++reads == 1 ? " 2147483640\r\n:" : " -2147483646\r\n:";
+            if (command == "TPY") return " 0\r\n:";
+            return ":";
+        };
+        auto run = backlashRun(state, "X");
+        run.unwrapLargeChanges = true;
+        const auto reading = backlashAtPosition(fx.tester, run);
+        ASSERT_TRUE(reading);
+        EXPECT_DOUBLE_EQ(reading->counts, client2 ? 10 * 0.93969262078590843 : 10);
+        EXPECT_DOUBLE_EQ(reading->inches, 22.0 / 7 * (30.0 / 8) * reading->counts / 4096);
+        EXPECT_EQ(fx.library.commands, (std::vector<std::string>{"OFX=0.1", "TPX", "TPY", "OFX=-0.1", "TPX", "TPY",
+                                                                 "OFX=0"}));
     }
 }
 
@@ -183,6 +232,37 @@ TEST(MeasureBacklashDuringTest, RestoresSpeedThenRampsTheBrakeBackOrStopsTheTest
         }
         EXPECT_EQ(backlashCounts(fx.installDir.path() / "m1-2.bkl").size(), 2U);
     }
+}
+
+// An abort in a pass of a running test (Ethernet link, the brake holding the test torque before
+// it): the test ends archived with the pass's files, both motors off and no brake torque left.
+TEST(MeasureBacklashDuringTest, AnAbortEndsTheTestWithNoBrakeTorqueLeft) {
+    RigFixture fx(Link::ethernet);
+    auto messages = testing::answerEveryMessage(fx.tester);
+    fx.windows.load(buildMainWindow(fx.tester));
+    auto& state = fx.tester.state;
+    setGears(state, "30");
+    state.testSetup[setupRow::nameAndOperator][0] = "T30";
+    fx.installDir.write("m1.stp", "T30\r\nsmith\r\n");
+    state.test.phase = TestPhase::running;
+    state.test.driveAxis = "X";
+    state.test.backlashSettings = {25, 20, 1, 3};
+    setDriveMode(fx.tester, "X");
+    sendCommand(fx.tester, "OFY=1.2755");
+    sendCommand(fx.tester, "JGX=68267");
+    sendCommand(fx.tester, "BGX");
+    fx.host.elapse(5);
+    ASSERT_GT(fx.rig().offsetTorque(sim::axisY), 90);
+    Timer abort(fx.host, [&] { state.test.abortRequested = true; }, 15000);
+    abort.setEnabled(true);
+    std::string axis = "X";
+    measureBacklashDuringTest(fx.tester, axis);
+    EXPECT_EQ(state.test.phase, TestPhase::idle);
+    EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn || fx.rig().axis(sim::axisY).motorOn);
+    // Switched off at its zero-torque voltage: switched on again it would not brake.
+    EXPECT_NEAR(fx.rig().axis(sim::axisY).offsetVolts, fx.rig().amplifier(sim::axisY).zeroTorqueVolts, 1e-3);
+    EXPECT_TRUE(fx.installDir.exists("1-2026/T30/T30-1.bkl"));
+    EXPECT_FALSE(fx.installDir.exists("m1-1.bkl"));
 }
 
 }  // namespace
