@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,50 @@ TEST(MeasureBacklashDuringTest, RestoresSpeedThenRampsTheBrakeBackOrStopsTheTest
     }
 }
 
+// A running test on the rig (Ethernet link): the left gear turning at 1000 RPM, the brake holding
+// about 100 in-lb.
+void startRunningTest(RigFixture& fx, std::array<float, 4> settings) {
+    auto& state = fx.tester.state;
+    setGears(state, "30");
+    state.testSetup[setupRow::nameAndOperator][0] = "T30";
+    fx.installDir.write("m1.stp", "T30\r\nsmith\r\n");
+    state.test.phase = TestPhase::running;
+    state.test.driveAxis = "X";
+    state.test.backlashSettings = settings;
+    setDriveMode(fx.tester, "X");
+    sendCommand(fx.tester, "OFY=1.2755");
+    sendCommand(fx.tester, "JGX=68267");
+    sendCommand(fx.tester, "BGX");
+    fx.host.elapse(5);
+}
+
+// A tooth far off the others where the second measurement of a pass probes is dropped by the
+// rule and measured again at the next place: three values recorded from four probes, and the
+// test goes on at its speed with its brake torque.
+TEST(MeasureBacklashDuringTest, DropsAFarOffToothAndMeasuresAgain) {
+    RigFixture fx(Link::ethernet);
+    auto messages = testing::answerEveryMessage(fx.tester);
+    fx.windows.load(buildMainWindow(fx.tester));
+    startRunningTest(fx, {25, 20, 1, 3});
+    const double push = fx.rig().amplifier(sim::axisX).zeroTorqueVolts + 7 / 81.0944;
+    int probes = 0;
+    bool pushing = false;
+    Timer watch(fx.host, [&] {
+        const bool nowPushing = std::fabs(fx.rig().axis(sim::axisX).offsetVolts - push) < 1e-3;
+        if (nowPushing && !pushing && ++probes == 2) fx.rig().setToothFreePlay(fx.rig().toothInMesh(), 40);
+        pushing = nowPushing;
+    }, 100);
+    watch.setEnabled(true);
+    std::string axis = "X";
+    measureBacklashDuringTest(fx.tester, axis);
+    EXPECT_TRUE(messages->empty());
+    EXPECT_EQ(probes, 4);
+    EXPECT_EQ(backlashCounts(fx.installDir.path() / "m1-1.bkl"), (std::vector<double>{12, 12, 12}));
+    EXPECT_EQ(fx.tester.state.test.phase, TestPhase::running);
+    EXPECT_GT(fx.rig().speedRpm(sim::axisX), 950);
+    EXPECT_GT(fx.rig().offsetTorque(sim::axisY), 90);
+}
+
 // An abort in a pass of a running test (Ethernet link, the brake holding the test torque before
 // it): the test ends archived with the pass's files, both motors off and no brake torque left.
 TEST(MeasureBacklashDuringTest, AnAbortEndsTheTestWithNoBrakeTorqueLeft) {
@@ -241,17 +287,7 @@ TEST(MeasureBacklashDuringTest, AnAbortEndsTheTestWithNoBrakeTorqueLeft) {
     auto messages = testing::answerEveryMessage(fx.tester);
     fx.windows.load(buildMainWindow(fx.tester));
     auto& state = fx.tester.state;
-    setGears(state, "30");
-    state.testSetup[setupRow::nameAndOperator][0] = "T30";
-    fx.installDir.write("m1.stp", "T30\r\nsmith\r\n");
-    state.test.phase = TestPhase::running;
-    state.test.driveAxis = "X";
-    state.test.backlashSettings = {25, 20, 1, 3};
-    setDriveMode(fx.tester, "X");
-    sendCommand(fx.tester, "OFY=1.2755");
-    sendCommand(fx.tester, "JGX=68267");
-    sendCommand(fx.tester, "BGX");
-    fx.host.elapse(5);
+    startRunningTest(fx, {25, 20, 1, 3});
     ASSERT_GT(fx.rig().offsetTorque(sim::axisY), 90);
     Timer abort(fx.host, [&] { state.test.abortRequested = true; }, 15000);
     abort.setEnabled(true);
