@@ -1,7 +1,6 @@
 #include "backlash/measure_backlash.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "backlash/backlash_file.h"
 #include "backlash/backlash_probe.h"
