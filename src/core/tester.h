@@ -13,13 +13,15 @@ namespace gt {
 
 struct Tester;
 
-// Operations of the live plot and of the backlash pass during a test. They lie above the test
+// Operations of the live plot and of the backlash checks of a test. They lie above the test
 // run (they draw into the main window's plot, and a pass ends an aborted test through
 // abortTest), so the start-up hands them down; one not handed down is not called.
 struct TestRunHooks {
     std::function<void(Tester&)> plotReading;
     std::function<void(Tester&)> clearPlot;
     std::function<void(Tester&, std::string& axis)> measureBacklashDuringTest;
+    // The backlash schedule window of the test start; false when the operator cancelled it.
+    std::function<bool(Tester&)> scheduleBacklashChecks;
 };
 
 // The context every operation of the program takes: the shared state, time and events, the

@@ -115,6 +115,8 @@ struct RunningTest {
     int failedCapturesInARow = 0;
     std::array<float, 4> backlashSettings{};
     bool tshootLogging = false;
+    // The Backlash window's number of teeth to check, kept apart from the test name of testSetup.
+    std::string teethToCheck;
 };
 
 // The columns of recentReadings.

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "backlash/backlash_gear_window.h"
 #include "calibration/seal_torque_setting.h"
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
@@ -110,6 +111,7 @@ void wireMenuCommands(Tester& tester, Form& form) {
     const std::map<std::string, void (*)(Tester&)> commands{
         {"mnus", startTest},        {"mnustp", stopTest},        {"mnue", exitCommand},
         {"mnuson", noSealsCommand}, {"mnusoff", sealsOnCommand}, {"mnust", showTemperatures},
+        {"mnusb", backlashMenuCommand},
     };
     for (const auto& control : form.controls()) {
         if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;

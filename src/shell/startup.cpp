@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "backlash/backlash_pass.h"
+#include "backlash/backlash_schedule_window.h"
 #include "calibration/calibration_file.h"
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
@@ -120,6 +122,10 @@ Form& loadMainWindow(Tester& tester) {
     wireMenuCommands(tester, form);
     tester.testRunHooks.plotReading = plotReading;
     tester.testRunHooks.clearPlot = clearPlot;
+    tester.testRunHooks.measureBacklashDuringTest = [](Tester& t, std::string& axis) {
+        measureBacklashDuringTest(t, axis);
+    };
+    tester.testRunHooks.scheduleBacklashChecks = runBacklashSchedule;
     wireTimerTicks(tester);
     runStartup(tester);
     if (!tester.state.programEnded) form.visible = true;

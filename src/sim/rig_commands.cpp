@@ -37,6 +37,29 @@ std::string gearTeeth(RigUnderScript& rig, const Words& w) {
     return {};
 }
 
+// "free-play COUNTS" for every tooth of the right gear, "free-play tooth N COUNTS" for one.
+std::string freePlay(RigUnderScript& rig, const Words& w) {
+    constexpr int mostCounts = 100000;
+    auto& model = rig.controller.rig();
+    std::lock_guard lock(model.mutex());
+    if (w.size() == 2) {
+        const auto counts = wholeNumber(w[1], 0, mostCounts);
+        if (!counts) return "rig free-play: the counts must be a whole number from 0 to " + std::to_string(mostCounts);
+        model.setFreePlay(*counts);
+        return {};
+    }
+    if (w.size() == 4 && w[1] == "tooth") {
+        const auto tooth = wholeNumber(w[2], 1, model.gearTeeth(axisY));
+        const auto counts = wholeNumber(w[3], 0, mostCounts);
+        if (!tooth || !counts)
+            return "rig free-play tooth: a tooth of the right gear (1 to " + std::to_string(model.gearTeeth(axisY)) +
+                   ") and whole counts from 0 to " + std::to_string(mostCounts);
+        model.setToothFreePlay(*tooth, *counts);
+        return {};
+    }
+    return "rig free-play takes COUNTS, or tooth N COUNTS";
+}
+
 std::string controllerFault(RigUnderScript& rig, const Words& w) {
     static const std::map<std::string, ControllerFault> faults = {{"error-reply", ControllerFault::errorReply},
                                                                   {"no-reply", ControllerFault::noReply},
@@ -165,7 +188,8 @@ std::string fault(RigUnderScript& rig, const Words& w) {
 }  // namespace
 
 std::string runRigCommand(RigUnderScript rig, const Words& words) {
-    static const std::map<std::string, Command> commands = {{"teeth", gearTeeth}, {"fault", fault}, {"repair", repair}};
+    static const std::map<std::string, Command> commands = {
+        {"teeth", gearTeeth}, {"free-play", freePlay}, {"fault", fault}, {"repair", repair}};
     if (words.empty() || !commands.count(words[0]))
         return "the simulated rig knows no command '" + (words.empty() ? std::string() : words[0]) + "'";
     return commands.at(words[0])(rig, words);

@@ -16,6 +16,14 @@ constexpr double settlingStep = 0.002;
 // 0.125 in. on a 32-tooth Dp-8 gear, 4096 counts a revolution) in 200 hours.
 constexpr double usualWearRate = 40.0 / (100 * 1000 * 60 * 200);
 constexpr double runAwayWearFactor = 1000;
+// A probe's torque below this does not overcome the bearings' friction: the gear stays where it is.
+constexpr double probeFrictionTorque = 1;  // in-lb
+// The largest torque that probes the free play. A larger one is a running load (or a zero-gain
+// motor commanded far from its zero-torque voltage), which the holding servo makes up for.
+constexpr double probeTorqueLimit = 25;  // in-lb
+// How stiffly an axis under control holds against a torque, per unit of its proportional gain:
+// at the backlash hold gain of 30, 7 in-lb gives way by a count.
+constexpr double holdStiffnessPerGain = 7.0 / 30;  // in-lb per count
 
 std::int32_t wrap32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
@@ -87,6 +95,69 @@ void SimulatedRig::step(double seconds) {
     const double carried = ratio(master) * masterMoved;
     axes_[follower].position += carried - std::copysign(wearOver(masterMoved, follower), carried);
     axes_[follower].velocity = ratio(master) * axes_[master].velocity;
+    settleFreePlay();
+}
+
+// One axis holds under control, the other is powered at zero gains: its offset torque pushes its
+// gear against one flank or the other of the free play. Under a probe's torque the holding axis
+// gives way a little, carrying the pushing gear with it; a running load (the brake) keeps the
+// flank it pushes against with the give its servo makes up for. Without a push the holding axis
+// springs back and the gear stays where it is in the free play.
+void SimulatedRig::settleFreePlay() {
+    int held = -1;
+    for (int i : {axisX, axisY})
+        if (isClosedLoop(i) && givesTorque(1 - i) && !isClosedLoop(1 - i)) held = i;
+    double lash = lash_, deflection = 0;
+    if (held >= 0) {
+        const int pushing = 1 - held;
+        const double torque = offsetTorque(pushing);
+        if (std::fabs(torque) > probeFrictionTorque) {
+            // The play is counted as the left gear's lead on the right one.
+            const bool leftLeads = pushing == axisX ? torque > 0 : torque < 0;
+            lash = leftLeads ? freePlay(toothInMesh()) : 0;
+            // The torque of the pushing gear reaches the holding gear by the teeth ratio.
+            if (std::fabs(torque) <= probeTorqueLimit)
+                deflection = std::round(torque * ratio(held) / (holdStiffnessPerGain * axes_[held].kp));
+        }
+    }
+    const int holding = held >= 0 ? held : axisY;
+    const int pushing = 1 - holding;
+    const double giveWay = deflection - deflection_;
+    // The left gear takes its lead by turning forward, the right one by turning back, by the ratio.
+    const double lead = lash - lash_;
+    axes_[holding].position += giveWay;
+    axes_[pushing].position += ratio(holding) * giveWay;
+    if (pushing == axisX)
+        axes_[axisX].position += lead;
+    else
+        axes_[axisY].position -= lead * ratio(axisX);
+    lash_ = lash;
+    deflection_ = deflection;
+}
+
+void SimulatedRig::setFreePlay(double counts) {
+    freePlay_ = counts;
+    toothFreePlay_.clear();
+}
+
+void SimulatedRig::setToothFreePlay(int tooth, double counts) {
+    const int teeth = teeth_[axisY];
+    if (tooth < 1 || tooth > teeth) return;
+    toothFreePlay_.resize(teeth, freePlay_);
+    toothFreePlay_[tooth - 1] = counts;
+}
+
+double SimulatedRig::freePlay(int tooth) const {
+    if (tooth >= 1 && tooth <= static_cast<int>(toothFreePlay_.size())) return toothFreePlay_[tooth - 1];
+    return freePlay_;
+}
+
+int SimulatedRig::toothInMesh() const {
+    const int teeth = teeth_[axisY];
+    if (teeth <= 0) return 1;
+    const double pitch = countsPerRevolution_ / teeth;
+    const auto backwards = static_cast<long long>(std::floor(-axes_[axisY].position / pitch + 0.5));
+    return static_cast<int>(((backwards % teeth) + teeth) % teeth) + 1;
 }
 
 double SimulatedRig::speedShare(int index) const {
@@ -221,8 +292,13 @@ double SimulatedRig::transmissionError() {
     const double mesh = turnAngle(teeth_[master] * axes_[master].position / countsPerRevolution_);
     const double followerAngle = turnAngle(axes_[1 - master].position / countsPerRevolution_);
     const double noise = teNoise_ > 0 ? std::normal_distribution<double>(0.0, teNoise_)(noise_) : 0.0;
-    return teAmplitude_ * std::sin(mesh) + 0.3 * teAmplitude_ * std::sin(2 * mesh + 0.7) +
-           teRunout_ * std::sin(followerAngle) + noise;
+    const double error = teAmplitude_ * std::sin(mesh) + 0.3 * teAmplitude_ * std::sin(2 * mesh + 0.7) +
+                         teRunout_ * std::sin(followerAngle) + noise;
+    // The error is the rolling mesh's: a pair at rest shows what it showed when it stopped, so a
+    // probe that moves the gears within their free play reads the play alone.
+    if (axes_[master].velocity == 0) return restingError_;
+    restingError_ = error;
+    return error;
 }
 
 void SimulatedRig::ratchet(int teeth) {

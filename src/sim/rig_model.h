@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include "sim/axis_motion.h"
 
@@ -123,6 +124,16 @@ public:
     // The carried gear's lag from wear, in its encoder counts.
     double wearCounts() const { return wearCounts_; }
 
+    // The free play of the mesh, in left motor encoder counts, for every tooth of the right gear
+    // or for one of them (numbered from 1, the tooth in mesh at power-on, in the order the teeth
+    // come into mesh as the right gear turns backwards). A probe finds it: one axis holding under
+    // control while the other, powered at zero gains, pushes its gear from flank to flank with its
+    // offset torque.
+    void setFreePlay(double counts);
+    void setToothFreePlay(int tooth, double counts);
+    double freePlay(int tooth) const;
+    int toothInMesh() const;  // of the right gear, numbered as above
+
     // Rig construction. The follower's encoder error: a tooth-mesh harmonic of
     // `meshCounts`, a once-per-revolution runout of its gear and noise.
     void setGearTeeth(int left, int right);
@@ -142,6 +153,7 @@ private:
     double speedShare(int index) const;
     // Wear while the driving gear turns through `masterMoved` counts under the brake's torque.
     double wearOver(double masterMoved, int follower);
+    void settleFreePlay();
 
     std::mutex mutex_;
     std::array<AxisState, 2> axes_{};
@@ -163,6 +175,11 @@ private:
     double driveSpeedShare_ = 1;
     double wearRate_;  // counts per in-lb of brake torque and revolution of the driving gear
     double wearCounts_ = 0;
+    std::vector<double> toothFreePlay_;  // [tooth - 1]; empty: every tooth has freePlay_
+    double freePlay_ = 12;
+    double lash_ = 0;        // the left gear's lead in the free play, its counts from the back flank
+    double deflection_ = 0;  // the holding axis's give under the probe, its counts
+    double restingError_ = 0;  // the transmission error the follower showed when the mesh last rolled
 };
 
 }  // namespace gt::sim

@@ -72,7 +72,8 @@ bool takeScheduledPasses(Tester& tester, double now) {
     if (test.backlashSettings[3] > 0 && tester.testRunHooks.measureBacklashDuringTest)
         tester.testRunHooks.measureBacklashDuringTest(tester, test.driveAxis);
     test.backlashSettings[2] = static_cast<float>(pass + 1);
-    return !test.abortRequested;
+    // A pass that was aborted ended the test; one that failed halted it with its own reason.
+    return !test.abortRequested && test.phase != TestPhase::halted;
 }
 
 // Why the test must stop now, if it must; the drive speed is shown on the way.

@@ -50,17 +50,12 @@ void archiveEarlierTestData(Tester& tester) {
 // The windows that follow the set-up; false when the operator cancelled one.
 bool runSetupFollowUps(Tester& tester) {
     const auto& installation = tester.state.installation;
-    // Unfinished: with backlashOption the backlash schedule window (bklm5), and unless
-    // noCenterDistanceScale the center-distance check (cendis), each waited for and cancellable,
-    // come here once those windows exist. Until then the operator is told that the test runs
-    // without them.
-    if (installation.backlashOption) {
-        int style = style::ok;
-        showMessage(tester,
-                    "The backlash and transmission error schedule is not available yet in this version of the "
-                    "program.  This test runs without backlash checks.",
-                    "NOTICE", style);
-    }
+    if (installation.backlashOption && tester.testRunHooks.scheduleBacklashChecks &&
+        !tester.testRunHooks.scheduleBacklashChecks(tester))
+        return false;
+    // Unfinished: unless noCenterDistanceScale the center-distance check (cendis), waited for and
+    // cancellable, comes here once that window exists. Until then the operator is told to check
+    // the center distance by hand.
     if (!installation.noCenterDistanceScale) {
         int style = style::ok;
         showMessage(tester,
