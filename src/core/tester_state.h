@@ -115,6 +115,12 @@ struct RunningTest {
     int failedCapturesInARow = 0;
     std::array<float, 4> backlashSettings{};
     bool tshootLogging = false;
+    // The sound analyzer's trouble during this test: a failed reading is told once, and an
+    // analyzer that hung is not asked again until the next test.
+    struct SoundTrouble {
+        bool failureTold = false;
+        bool analyzerHung = false;
+    } sound;
 };
 
 // The columns of recentReadings.
@@ -187,6 +193,8 @@ struct Instruments {
     double dioBoardNumber = 0;
     std::array<std::string, 32> soundBandName{};
     std::array<std::string, 32> soundLevel{};
+    std::int32_t soundLevelLink = 0;     // the analyzer's level link (every command goes here)
+    std::int32_t soundSpectrumLink = 0;  // the analyzer's spectrum link
 };
 
 // The live plot and the saved graphs.
