@@ -1,5 +1,7 @@
 #include "instruments/sound_analyzer.h"
 
+#include <filesystem>
+
 #include "core/errors.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
@@ -64,14 +66,18 @@ bool linkAndConfigure(Tester& tester) {
     return !execute(tester, "[Hide Window]") && !configureSoundAnalyzer(tester);
 }
 
-// A request that answers in time; the result code of the one that does not.
 std::int32_t request(Tester& tester, std::int32_t link, std::string& reply) {
     return analyzer(tester).request(link, reply, analyzerAnswerSeconds);
 }
 
-SoundReading failedWith(Tester& tester, std::int32_t result) {
+// A reading not taken leaves no level behind that could pass for a new one.
+SoundReading notTaken(Tester& tester, SoundReading why) {
     tester.state.instruments.soundLevel[0] = noSound;
-    return result == analyzerResult::timedOut ? SoundReading::hung : SoundReading::failed;
+    return why;
+}
+
+SoundReading refusedRequest(Tester& tester, std::int32_t result) {
+    return notTaken(tester, result == analyzerResult::timedOut ? SoundReading::hung : SoundReading::failed);
 }
 
 }  // namespace
@@ -141,18 +147,18 @@ SoundReading readSound(Tester& tester, int slot, double when) {
     std::string level, spectrum;
     waitSeconds(tester.host, settleSeconds);
     if (const auto result = request(tester, instruments.soundLevelLink, level); result != analyzerResult::ok)
-        return failedWith(tester, result);
+        return refusedRequest(tester, result);
     waitSeconds(tester.host, settleSeconds);
     waitSeconds(tester.host, settleSeconds);
     if (const auto result = request(tester, instruments.soundSpectrumLink, spectrum); result != analyzerResult::ok)
-        return failedWith(tester, result);
+        return refusedRequest(tester, result);
     waitSeconds(tester.host, settleSeconds);
     waitSeconds(tester.host, settleSeconds);
 
     // Only the number goes into the comma-separated files: a reply with a comma, a line break
     // or nothing at all in it must not break their records.
     const std::string wideband = leadingNumberText(level);
-    if (wideband.empty()) return failedWith(tester, analyzerResult::refused);
+    if (wideband.empty()) return notTaken(tester, SoundReading::failed);
     auto levels = instruments.soundLevel;
     levels[0] = wideband;
     std::string line = printForm(when) + "," + wideband;
@@ -162,7 +168,7 @@ SoundReading readSound(Tester& tester, int slot, double when) {
         if (!std::filesystem::exists(path)) appendSoundRecord(path, soundHeaderLine(bandNames));
         appendSoundRecord(path, line);
     } catch (const FileWriteError&) {
-        return failedWith(tester, analyzerResult::refused);
+        return notTaken(tester, SoundReading::failed);
     }
     instruments.soundLevel = levels;
     return SoundReading::taken;

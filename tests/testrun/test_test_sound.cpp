@@ -15,31 +15,36 @@ using namespace testing;
 
 constexpr double when = 46027.5;
 
-struct TestSound : SoundFixture, ::testing::Test {
+struct TestSound : SoundFixture {
     TestSound() { startQuietly(); }
     // Lets the messages told after a reading show and be answered.
     void afterTheReading() { waitSeconds(host, 1); }
 };
 
-TEST_F(TestSound, AFailedReadingIsRecordedAsNoSoundAndToldOncePerTest) {
-    const auto messages = answerEveryMessage(tester);
-    const std::string fresh = soundForRecord(tester, when);
-    ASSERT_NE(fresh, "0.0");
-    analyzer.injectFault(sim::AnalyzerFault::refusing);
-    // Without the mend the previous level would go into the records as if it were new.
-    EXPECT_EQ(soundForRecord(tester, when), "0.0");
-    EXPECT_EQ(soundForRecord(tester, when), "0.0");
-    afterTheReading();
-    ASSERT_EQ(messages->size(), 1u);
-    EXPECT_EQ((*messages)[0].title, "WARNING!");
+TEST(TestSoundFailures, AFailedReadingIsRecordedAsNoSoundAndToldOncePerTest) {
+    for (auto fault : {sim::AnalyzerFault::refusing, sim::AnalyzerFault::dying}) {
+        TestSound f;
+        const auto messages = answerEveryMessage(f.tester);
+        const std::string fresh = soundForRecord(f.tester, when);
+        ASSERT_NE(fresh, "0.0");
+        f.analyzer.injectFault(fault);
+        // Without the mend the previous level would go into the records as if it were new.
+        EXPECT_EQ(soundForRecord(f.tester, when), "0.0");
+        EXPECT_EQ(soundForRecord(f.tester, when), "0.0");
+        f.afterTheReading();
+        ASSERT_EQ(messages->size(), 1u);
+        EXPECT_EQ((*messages)[0].title, "WARNING!");
 
-    tester.state.test.sound = {};  // the next test
-    EXPECT_EQ(soundForRecord(tester, when), "0.0");
-    afterTheReading();
-    EXPECT_EQ(messages->size(), 2u);
+        f.tester.state.test.sound = {};  // the next test
+        EXPECT_EQ(soundForRecord(f.tester, when), "0.0");
+        f.afterTheReading();
+        EXPECT_EQ(messages->size(), 2u);
+    }
 }
 
-TEST_F(TestSound, AHungAnalyzerTurnsSoundOffForTheRestOfTheTestWithOneWarning) {
+struct HungAnalyzer : TestSound, ::testing::Test {};
+
+TEST_F(HungAnalyzer, TurnsSoundOffForTheRestOfTheTestWithOneWarning) {
     const auto messages = answerEveryMessage(tester);
     analyzer.injectFault(sim::AnalyzerFault::hanging);
     EXPECT_EQ(soundForRecord(tester, when), "0.0");
