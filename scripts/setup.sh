@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # The built-in sound analyzer captures the sound card through ALSA.
+  libasound2-dev
   # Faces as wide as the ones the windows were laid out in, so that captions fit as designed.
   fonts-liberation
 )

@@ -1,19 +1,39 @@
 #include "app/rig_devices.h"
 
+#include <fstream>
+
+#include "analyzer/built_in_analyzer.h"
 #include "net/tcp_controller_connection.h"
 #include "sim/rig_commands.h"
 #include "sim/simulated_devices.h"
 
 namespace gt {
 
+namespace {
+
+// The built-in analyzer's input: the first line of sound_input.txt in the installation folder,
+// an ALSA capture device or a WAV file; the sound card's default device without one.
+std::string soundInput(const std::filesystem::path& installDir) {
+    std::ifstream file(installDir / "sound_input.txt");
+    std::string line;
+    std::getline(file, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line.empty() ? "default" : line;
+}
+
+}  // namespace
+
 RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir) {
     if (rig == "hardware") {
-        // Only the Ethernet controller has a real link on this platform: the PCI controller's
-        // library and the acquisition unit's driver are not installed here.
+        // Only the Ethernet controller and the sound analyzer (built in) have a real link on this
+        // platform: the PCI controller's library and the acquisition unit's driver are not
+        // installed here.
         ethernetLink_ = std::make_unique<TcpControllerConnection>(host);
         devices_.controllerLibrary = &devices_.missingControllerLibrary;
         devices_.controllerConnection = ethernetLink_.get();
         devices_.acquisitionDriver = &devices_.missingAcquisitionDriver;
+        builtInAnalyzer_ = std::make_unique<analyzer::BuiltInAnalyzer>(soundInput(installDir), installDir);
+        devices_.analyzerLink = builtInAnalyzer_.get();
         return;
     }
     const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");
@@ -25,7 +45,8 @@ RigDevices::~RigDevices() = default;
 
 std::string RigDevices::command(const std::vector<std::string>& words) {
     if (!simulated_) return "there is no simulated rig in this run (--rig hardware)";
-    return sim::runRigCommand({simulated_->controller, simulated_->acquisition, simulated_->analogSignals}, words);
+    return sim::runRigCommand(
+        {simulated_->controller, simulated_->acquisition, simulated_->analogSignals, simulated_->analyzer}, words);
 }
 
 std::vector<std::string> RigDevices::commandsSinceLastCall() {

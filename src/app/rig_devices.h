@@ -15,6 +15,9 @@ namespace sim {
 class SimulatedRigDevices;
 }  // namespace sim
 class TcpControllerConnection;
+namespace analyzer {
+class BuiltInAnalyzer;
+}  // namespace analyzer
 
 // The devices of `--rig sim` (every device on one simulated rig; with ethernet.yes the
 // controller is reached through the real TCP client on loopback) or `--rig hardware` (the real
@@ -35,6 +38,7 @@ private:
     Devices devices_;
     std::unique_ptr<sim::SimulatedRigDevices> simulated_;
     std::unique_ptr<TcpControllerConnection> ethernetLink_;
+    std::unique_ptr<analyzer::BuiltInAnalyzer> builtInAnalyzer_;
     std::uint64_t commandsReported_ = 0;  // sequence number of the next command to report
 };
 

@@ -117,6 +117,12 @@ struct RunningTest {
     bool tshootLogging = false;
     // The Backlash window's number of teeth to check, kept apart from the test name of testSetup.
     std::string teethToCheck;
+    // The sound analyzer's trouble during this test: a failed reading is told once, and an
+    // analyzer that hung is not asked again until the next test.
+    struct SoundTrouble {
+        bool failureTold = false;
+        bool analyzerHung = false;
+    } sound;
 };
 
 // The columns of recentReadings.
@@ -189,6 +195,8 @@ struct Instruments {
     double dioBoardNumber = 0;
     std::array<std::string, 32> soundBandName{};
     std::array<std::string, 32> soundLevel{};
+    std::int32_t soundLevelLink = 0;     // the analyzer's level link (every command goes here)
+    std::int32_t soundSpectrumLink = 0;  // the analyzer's spectrum link
 };
 
 // The live plot and the saved graphs.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "devices/acquisition_driver.h"
+#include "devices/analyzer_link.h"
 #include "devices/controller_connection.h"
 #include "devices/controller_library.h"
 #include "devices/missing_acquisition_driver.h"
+#include "devices/missing_analyzer_link.h"
 #include "devices/missing_controller_connection.h"
 #include "devices/missing_controller_library.h"
 
@@ -22,10 +24,12 @@ struct Devices {
     ControllerLibrary* controllerLibrary = &missingControllerLibrary;           // the PCI controller's library
     ControllerConnection* controllerConnection = &missingControllerConnection;  // the Ethernet controller's link
     AcquisitionDriver* acquisitionDriver = &missingAcquisitionDriver;           // the acquisition unit's driver
+    AnalyzerLink* analyzerLink = &missingAnalyzerLink;                          // the sound analyzer
 
     MissingControllerLibrary missingControllerLibrary;
     MissingControllerConnection missingControllerConnection;
     MissingAcquisitionDriver missingAcquisitionDriver;
+    MissingAnalyzerLink missingAnalyzerLink;
 };
 
 }  // namespace gt

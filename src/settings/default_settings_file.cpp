@@ -8,6 +8,7 @@
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
 #include "core/text_file.h"
+#include "instruments/sound_analyzer.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
 
@@ -91,8 +92,13 @@ void saveDefaults(Tester& tester) {
                      shortestNumber(settings.centerDistanceTolerance), shortestNumber(settings.recordIntervalMinutes),
                      shortestNumber(settings.wearFailureLimit), settings.secondThermocouple ? "extra" : "no",
                      shortestNumber(settings.micSerialNumber), shortestNumber(settings.soundWeighting)});
-    // Unfinished: with soundEnabled and without noHardwareMode the sound analyzer is given the
-    // new microphone and weighting here (configureSoundAnalyzer) once its link exists.
+    const auto& installation = tester.state.installation;
+    // At start-up the defaults come before the analyzer is linked: its start configures it.
+    const bool analyzerLinked = tester.state.instruments.soundLevelLink != 0;
+    if (installation.soundEnabled && !installation.noHardwareMode && analyzerLinked) {
+        if (const auto failure = configureSoundAnalyzer(tester))
+            warn(tester, *failure + "  The sound analyzer may still measure with its earlier settings.");
+    }
     applySecondThermocoupleLabels(tester);
 }
 

@@ -13,6 +13,7 @@
 #include "core/install_path.h"
 #include "core/text_file.h"
 #include "instruments/acquisition.h"
+#include "instruments/sound_analyzer.h"
 #include "instruments/temperature_window.h"
 #include "testrun/test_abort.h"
 #include "testrun/test_start.h"
@@ -101,7 +102,7 @@ void exitCommand(Tester& tester) {
         }
         closeController(tester);
         closeAcquisition(tester);
-        // Unfinished: with soundEnabled, stopSoundAnalyzer follows them once the analyzer link exists.
+        if (tester.state.installation.soundEnabled) stopSoundAnalyzer(tester);
     }
     // Unfinished: closeChartingServer, once the saved graphs have their charting server.
     tester.state.programEnded = true;

@@ -12,6 +12,7 @@
 #include "core/main_timers.h"
 #include "graphs/live_plot.h"
 #include "instruments/acquisition.h"
+#include "instruments/sound_analyzer.h"
 #include "settings/default_settings_file.h"
 #include "shell/installation_markers.h"
 #include "shell/machine_constants.h"
@@ -105,10 +106,7 @@ void runStartup(Tester& tester) {
     applySecondThermocoupleLabels(tester);
     readMachineConstants(tester);
 
-    if (installation.soundEnabled) {
-        // Unfinished: startSoundAnalyzer goes here once the analyzer link exists (it may turn
-        // soundEnabled off).
-    }
+    if (installation.soundEnabled) startSoundAnalyzer(tester);
 
     recoverInterruptedTest(tester);
 

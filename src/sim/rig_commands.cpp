@@ -162,11 +162,24 @@ std::string wearFault(RigUnderScript& rig, const Words& w) {
     return {};
 }
 
+std::string analyzerFault(RigUnderScript& rig, const Words& w) {
+    static const std::map<std::string, AnalyzerFault> faults = {{"absent", AnalyzerFault::absent},
+                                                                {"refusing", AnalyzerFault::refusing},
+                                                                {"hanging", AnalyzerFault::hanging},
+                                                                {"dying", AnalyzerFault::dying},
+                                                                {"malformed", AnalyzerFault::malformed}};
+    if (w.size() != 3 || !faults.count(w[2]))
+        return "rig fault analyzer takes absent, refusing, hanging, dying or malformed";
+    rig.analyzer.injectFault(faults.at(w[2]));
+    return {};
+}
+
 std::string repair(RigUnderScript& rig, const Words& w) {
     if (w.size() != 1) return "rig repair takes no words";
     std::lock_guard lock(rig.controller.rig().mutex());
     rig.controller.rig().repair();
     rig.signals.coolSpindle();
+    rig.analyzer.repair();
     return {};
 }
 
@@ -179,9 +192,10 @@ std::string fault(RigUnderScript& rig, const Words& w) {
                                                           {"ratchet", ratchetFault},
                                                           {"spindle", spindleFault},
                                                           {"speed", speedFault},
-                                                          {"wear", wearFault}};
+                                                          {"wear", wearFault},
+                                                          {"analyzer", analyzerFault}};
     if (w.size() < 2 || !faults.count(w[1]))
-        return "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed or wear";
+        return "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear or analyzer";
     return faults.at(w[1])(rig, w);
 }
 

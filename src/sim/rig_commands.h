@@ -5,6 +5,7 @@
 
 #include "sim/controller_interpreter.h"
 #include "sim/rig_signals.h"
+#include "sim/simulated_analyzer.h"
 #include "sim/simulated_acquisition.h"
 
 namespace gt::sim {
@@ -14,6 +15,7 @@ struct RigUnderScript {
     ControllerInterpreter& controller;
     SimulatedAcquisition& acquisition;
     RigSignals& signals;
+    SimulatedAnalyzer& analyzer;
 };
 
 // Runs one "rig ..." step of an operator script (the words after "rig"): sets up the gear pair

@@ -6,7 +6,7 @@
 namespace gt::sim {
 
 SimulatedRigDevices::SimulatedRigDevices(Host& host, Options options)
-    : library(controller, host), acquisition(host, analogSignals) {
+    : library(controller, host), acquisition(host, analogSignals), analyzer(rig, host) {
     if (options.ethernetController && options.servedOverTcp)
         connection = std::make_unique<ServedConnection>(controller, host);
     else
@@ -19,6 +19,7 @@ void SimulatedRigDevices::attach(Devices& devices) {
     devices.controllerLibrary = &library;
     devices.controllerConnection = connection.get();
     devices.acquisitionDriver = &acquisition;
+    devices.analyzerLink = &analyzer;
 }
 
 }  // namespace gt::sim

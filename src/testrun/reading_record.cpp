@@ -8,6 +8,7 @@
 #include "core/numeric_text.h"
 #include "testrun/record_files.h"
 #include "testrun/test_file_names.h"
+#include "testrun/test_sound.h"
 
 namespace gt {
 
@@ -92,8 +93,8 @@ void writeReadingRecords(Tester& tester, double dateTime) {
     const auto& state = tester.state;
     const auto& readings = state.readings;
     const auto average = [&](int column) { return recentAverage(readings, column); };
-    // Unfinished: with soundEnabled the level comes from readSound(1, dateTime) once the sound
-    // analyzer link exists; until then it is recorded as for an installation without sound.
+    std::optional<std::string> sound;
+    if (state.installation.soundEnabled) sound = soundForRecord(tester, dateTime);
     FullRecord full;
     full.dateTime = dateTime;
     full.encoderDifference = average(readingColumn::encoderDifference);
@@ -104,6 +105,7 @@ void writeReadingRecords(Tester& tester, double dateTime) {
     full.rightCurrent = average(readingColumn::rightCurrent);
     full.irTemperature = average(readingColumn::irTemperature);
     if (state.defaults.secondThermocouple) full.secondTemperature = average(readingColumn::secondTemperature);
+    full.soundLevel = sound;
     if (state.installation.client1Option)
         full.cycles = FullRecord::Cycles{state.test.cycleTracker[5], readings.currentWear - readings.wearBaseline};
     appendFullRecord(installPath(state, fullRecordFileName), full);
@@ -114,6 +116,7 @@ void writeReadingRecords(Tester& tester, double dateTime) {
     run.wear = readings.currentWear;
     if (state.installation.efficiencyEnabled) run.efficiencyPercent = readings.efficiencyPercent;
     run.irTemperature = average(readingColumn::irTemperature);
+    run.soundLevel = sound;
     if (state.defaults.secondThermocouple) run.secondTemperature = average(readingColumn::secondTemperature);
     appendRunRecord(installPath(state, runFileName), run);
 }

@@ -167,6 +167,7 @@ void startTest(Tester& tester) {
     state.test.phase = TestPhase::setUp;
     setMenusEnabled(tester, false, false, false);
     state.test.cycleTracker = {};
+    state.test.sound = {};
 
     const bool accepted = runTestSetup(tester);
     // The header is laid down whichever button closed the set-up window.

@@ -54,6 +54,8 @@ TEST_P(ControllerLinkFailures, EndInOneClearMessageAndExitEndsTheProgram) {
     TcpControllerConnection link(fx.host);
     link.setTimeouts(1.0, 0.5);
     fx.devices.controllerConnection = &link;
+    // The bounds are the controller's: the sound analyzer's launch would add its own 10 s.
+    fx.mark("nosound.yes");
     // Saved by an editor that puts a byte-order mark first.
     fx.mark("ethernet.yes", "\xEF\xBB\xBF" +
                                 (controller ? controller->address() : MisbehavingController::addressWithoutListener()) +

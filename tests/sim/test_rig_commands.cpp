@@ -15,7 +15,7 @@ struct RigCommands : ::testing::Test {
     SimulatedAcquisition& acquisition = devices.acquisition;
 
     std::string run(const std::vector<std::string>& words) {
-        return runRigCommand({devices.controller, acquisition, devices.analogSignals}, words);
+        return runRigCommand({devices.controller, acquisition, devices.analogSignals, devices.analyzer}, words);
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
              {{"teeth", "3e9", "o"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"teeth", "30", "30.5"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"fault", "smoke"},
-              "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed or wear"},
+              "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear or analyzer"},
              {{"fault", "recording", "slow"}, "rig fault recording takes never-ends or short-upload"},
              {{"fault", "motor", "no-torque", "Z"}, "rig fault motor takes no-torque or torque-back, then X or Y"},
              {{"fault", "motor", "no-torque"}, "rig fault motor takes no-torque or torque-back, then X or Y"},
@@ -41,6 +41,7 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
              {{"fault", "speed"}, "rig fault speed takes loss or over"},
              {{"fault", "speed", "loss", "X"}, "rig fault speed takes loss or over"},
              {{"fault", "wear", "fast"}, "rig fault wear takes run-away"},
+             {{"fault", "analyzer", "deaf"}, "rig fault analyzer takes absent, refusing, hanging, dying or malformed"},
              {{"fault", "controller", "smoke"},
               "rig fault controller takes error-reply, no-reply or drop-link [COMMAND]"},
              {{"fault", "acquisition", "call", "explode"},

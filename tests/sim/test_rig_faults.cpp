@@ -24,7 +24,7 @@ struct RigFaults : ::testing::Test {
     double t = 0;
 
     std::string inject(const std::vector<std::string>& words) {
-        return runRigCommand({devices.controller, devices.acquisition, devices.analogSignals}, words);
+        return runRigCommand({devices.controller, devices.acquisition, devices.analogSignals, devices.analyzer}, words);
     }
     // The data of a command's answer, without its line end and prompt.
     std::string send(const std::string& line) {

@@ -29,7 +29,7 @@ struct Poller {
             if (std::find(answered.begin(), answered.end(), form->name) != answered.end()) continue;
             const Control* text = form->find(form->name == "message" ? "ask" : "text");
             log->push_back({form->caption, text ? text->caption : ""});
-            for (const char* button : {"okay", "yes", "retry", "no", "cancel"}) {
+            for (const char* button : {"okay", "yes", "no", "cancel", "retry"}) {
                 if (Control* b = form->find(button); b && b->visible) {
                     clickControl(tester.host, *form, *b);
                     break;

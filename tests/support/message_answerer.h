@@ -16,7 +16,8 @@ struct ShownMessage {
 };
 
 // Answers the message window and every plain message box as soon as they show, as an operator
-// would: with the first button shown of Ok, Yes, Retry, No, Cancel. Keeps what each showing
+// would: with the first button shown of Ok, Yes, No, Cancel, Retry (Cancel before Retry: retrying
+// a device that stays missing would never end). Keeps what each showing
 // said, in order, for as long as the caller holds the result.
 std::shared_ptr<const std::vector<ShownMessage>> answerEveryMessage(Tester& tester);
 
