@@ -1,11 +1,15 @@
 #pragma once
 
 #include "devices/acquisition_driver.h"
+#include "devices/charting_library.h"
 #include "devices/controller_connection.h"
 #include "devices/controller_library.h"
 #include "devices/missing_acquisition_driver.h"
+#include "devices/missing_charting_library.h"
 #include "devices/missing_controller_connection.h"
 #include "devices/missing_controller_library.h"
+#include "devices/missing_window_output.h"
+#include "devices/window_output.h"
 
 namespace gt {
 
@@ -22,10 +26,14 @@ struct Devices {
     ControllerLibrary* controllerLibrary = &missingControllerLibrary;           // the PCI controller's library
     ControllerConnection* controllerConnection = &missingControllerConnection;  // the Ethernet controller's link
     AcquisitionDriver* acquisitionDriver = &missingAcquisitionDriver;           // the acquisition unit's driver
+    ChartingLibrary* chartingLibrary = &missingChartingLibrary;                 // draws the saved graphs
+    WindowOutput* windowOutput = &missingWindowOutput;                          // prints and pictures windows
 
     MissingControllerLibrary missingControllerLibrary;
     MissingControllerConnection missingControllerConnection;
     MissingAcquisitionDriver missingAcquisitionDriver;
+    MissingChartingLibrary missingChartingLibrary;
+    MissingWindowOutput missingWindowOutput;
 };
 
 }  // namespace gt

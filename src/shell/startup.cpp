@@ -8,6 +8,7 @@
 #include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/main_timers.h"
+#include "graphs/graph_window.h"
 #include "graphs/live_plot.h"
 #include "instruments/acquisition.h"
 #include "settings/default_settings_file.h"
@@ -65,8 +66,11 @@ void runStartup(Tester& tester) {
     setRestingValues(tester.state);
     tester.timers.stop();
 
-    // Unfinished: the charting server of the saved graphs opens here (openChartingServer); when
-    // it cannot, the plain message "Didn't open" is shown and the program ends (programEnded).
+    if (openChartingServer(tester) == -1) {
+        showSystemMessage(tester, "Didn't open");
+        tester.state.programEnded = true;
+        return;
+    }
 
     readPlotColors(tester);
     readMachineMarkers(tester);
