@@ -71,7 +71,7 @@ struct GraphProgram {
     gt::VirtualHost host{46027.5};
     gt::Devices devices;
     gt::Windows windows;
-    gt::Tester tester{gt::TesterState{}, host, devices, windows, gt::MainTimers{host}, {}};
+    gt::Tester tester{gt::TesterState{}, host, devices, windows};
     gt::FormRenderer renderer{host, windows};
     gt::ProgramWindowWidgets widgets{renderer, windows};
     gt::QCustomPlotCharting charting{widgets};
@@ -94,6 +94,7 @@ struct GraphProgram {
             panel.curve.value.push_back(tester.state.plots.graphColumn[1][static_cast<std::size_t>(record)]);
         }
         gt::closeGraphWindow(tester);
+        windows.collectUnloaded();
         gt::showGraphWindow(tester);
         gt::drawPanels(tester, "T1000(blue)", {panel}, gt::timeAxisStyle(static_cast<int>(used.size())));
         widgets.inside("gg")->grab().save(QString::fromStdString(picture.string()), "PNG");

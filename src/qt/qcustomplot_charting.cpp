@@ -265,6 +265,9 @@ std::int32_t QCustomPlotCharting::openPrinter(std::string_view device, std::stri
         printer_->setPrinterName(QString::fromUtf8(device.data(), static_cast<int>(device.size())));
     }
     printer_->setPageOrientation(QPageLayout::Landscape);
+    // The graph is laid out in screen pixels with fonts in points: at the screen's resolution the
+    // two keep their proportions on the page, and the drawing stays vectors all the same.
+    printer_->setResolution(96);
     printer_->setCopyCount(std::max(1, copies));
     if (!printer_->isValid()) {
         printer_.reset();

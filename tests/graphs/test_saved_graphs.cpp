@@ -66,6 +66,20 @@ TEST(OverlayGraph, CallsTheChartingLibraryAsTheTranscriptSays) {
     EXPECT_EQ((*fx.choosers)[0].offered, (std::vector<std::string>{"gear1", "gear2", "gear3", "gear4", "gear5"}));
 }
 
+// A test with fewer than two records between the start and end times has no curve to draw (its
+// share of the points would be a division by zero): the operator is told which one.
+TEST(OverlayGraph, ATestWithoutTwoRecordsInTheRangeIsNamed) {
+    GraphFixture fx;
+    fx.storeTest("gear1", fx.runFile(6, 5));
+    fx.storeTest("gear4", fx.runFile(4, 10));
+    fx.answer({"gear1", "gear4", ""}, range("0", "20"));
+    graphParameterOverTests(fx.tester, 1);
+    EXPECT_EQ(textsOf(*fx.messages),
+              std::vector<std::string>{
+                  "gear4.run - fewer than two records between the start and end times: nothing to draw"});
+    EXPECT_EQ(fx.chartingCalls(), "");
+}
+
 // How a graph command ends before drawing: what the operator is told, and that nothing was
 // drawn.
 struct RefusedGraph {

@@ -51,10 +51,17 @@ TEST(GraphPrintout, IsOnePdfPageWithTheGraphOnIt) {
     const std::regex page("/Type\\s*/Page[^s]");
     EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 1);
     const std::string drawn = pageContents(pdf);
-    // The curves in the first plot colour, blue, stroked as lines of many corners.
-    EXPECT_NE(drawn.find("0 0 1 RG"), std::string::npos) << drawn.substr(0, 2000);
-    const std::regex corner("\\sl\\n");
-    EXPECT_GT(std::distance(std::sregex_iterator(drawn.begin(), drawn.end(), corner), std::sregex_iterator()), 200);
+    // Each panel's curve is stroked in the first plot colour, blue, through every one of its
+    // 120 records.
+    int curves = 0;
+    for (std::size_t at = drawn.find("0 0 1 SCN"); at != std::string::npos; at = drawn.find("0 0 1 SCN", at + 1)) {
+        const std::size_t next = drawn.find("SCN", at + 9);
+        const std::string curve = drawn.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const std::regex corner("\\sl\\n");
+        EXPECT_EQ(std::distance(std::sregex_iterator(curve.begin(), curve.end(), corner), std::sregex_iterator()), 119);
+        ++curves;
+    }
+    EXPECT_EQ(curves, 2) << drawn.substr(0, 4000);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "core/tester.h"
 #include "core/virtual_host.h"
-#include "support/recording_charting_library.h"
+#include "sim/recording_charting_library.h"
 #include "support/temp_dir.h"
 
 namespace gt::testing {
@@ -21,7 +21,7 @@ struct TesterFixture {
 
     TempDir installDir;
     VirtualHost host;
-    RecordingChartingLibrary charting;  // the program's charting calls, written down
+    sim::RecordingChartingLibrary charting;  // the program's charting calls, written down
     Devices devices;
     Windows windows;
     Tester tester;

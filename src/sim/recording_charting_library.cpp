@@ -1,8 +1,8 @@
-#include "support/recording_charting_library.h"
+#include "sim/recording_charting_library.h"
 
 #include <cstdio>
 
-namespace gt::testing {
+namespace gt::sim {
 
 namespace {
 
@@ -30,6 +30,12 @@ std::string joined(const Arguments&... arguments) {
 
 }  // namespace
 
+void RecordingChartingLibrary::note(std::string line) {
+    constexpr std::size_t kept = 5000;
+    if (calls.size() >= kept) calls.erase(calls.begin(), calls.begin() + static_cast<long>(calls.size() - kept + 1));
+    calls.push_back(std::move(line));
+}
+
 template <typename Call>
 std::int32_t RecordingChartingLibrary::record(const char* name, const std::string& arguments, std::int32_t answer,
                                               Call drawing) {
@@ -38,7 +44,7 @@ std::int32_t RecordingChartingLibrary::record(const char* name, const std::strin
         result = chartingResult::failed;
     else if (drawing_)
         result = drawing(*drawing_);
-    calls.push_back(std::string(name) + "(" + arguments + ") -> " + std::to_string(result));
+    note(std::string(name) + "(" + arguments + ") -> " + std::to_string(result));
     return result;
 }
 
@@ -141,7 +147,7 @@ std::int32_t RecordingChartingLibrary::mouseStatus() {
     const std::int32_t status = failing.contains("mouseStatus") ? chartingResult::failed
                                 : drawing_                       ? drawing_->mouseStatus()
                                                                  : (clickComes ? 1 : 0);
-    if (status != 0) calls.push_back("mouseStatus() -> " + std::to_string(status));
+    if (status != 0) note("mouseStatus() -> " + std::to_string(status));
     return status;
 }
 std::int32_t RecordingChartingLibrary::openPrinter(std::string_view device, std::string_view port,
@@ -160,4 +166,4 @@ std::int32_t RecordingChartingLibrary::closeWindow(std::int32_t window) {
     return record("closeWindow", number(window), 0, [&](ChartingLibrary& c) { return c.closeWindow(window); });
 }
 
-}  // namespace gt::testing
+}  // namespace gt::sim

@@ -6,10 +6,10 @@
 
 #include "devices/charting_library.h"
 
-namespace gt::testing {
+namespace gt::sim {
 
 // A charting library that writes down every call the program makes, with what passed and what
-// it answered, one line a call. Behind it another library may do the drawing (the Qt one, for a
+// it answered, one line a call (the newest 5000 calls are kept). Behind it another library may do the drawing (the Qt one, for a
 // picture); without one every call succeeds, windows and views answer handles 1, 2, ... and a
 // click in the graph comes at the first question for it unless the test holds it back.
 class RecordingChartingLibrary : public ChartingLibrary {
@@ -59,6 +59,8 @@ private:
     template <typename Call>
     std::int32_t record(const char* name, const std::string& arguments, std::int32_t answer, Call drawing);
 
+    void note(std::string line);
+
     ChartingLibrary* drawing_;
     std::int32_t nextHandle_ = 1;
 };
@@ -68,4 +70,4 @@ private:
 inline constexpr std::int32_t recordedExtentX = 618;
 inline constexpr std::int32_t recordedExtentY = 431;
 
-}  // namespace gt::testing
+}  // namespace gt::sim
