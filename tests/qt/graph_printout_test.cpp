@@ -10,6 +10,8 @@
 #include "qt/form_renderer.h"
 #include "qt/program_window_widgets.h"
 #include "qt/qcustomplot_charting.h"
+#include "qt/qt_window_output.h"
+#include "ui/window_printing.h"
 
 namespace gt {
 namespace {
@@ -62,6 +64,25 @@ TEST(GraphPrintout, IsOnePdfPageWithTheGraphOnIt) {
         ++curves;
     }
     EXPECT_EQ(curves, 2) << drawn.substr(0, 4000);
+}
+
+// A program window printed where there is no printer: the live plot, as shown, on one PDF page.
+TEST(WindowPrintout, IsTheWindowAsShownOnOnePdfPage) {
+    testing::GraphFixture fx;
+    FormRenderer renderer(fx.host, fx.windows);
+    ProgramWindowWidgets widgets(renderer, fx.windows);
+    QtWindowOutput output(widgets);
+    fx.devices.windowOutput = &output;
+    fx.installDir.write("printer.no", "");
+    (*fx.main)("pic2").picture.line(0, 0, 1, 1, colors::red);
+    fx.answer({}, {});
+    printWindow(fx.tester, "mainmnu", "pic2");
+
+    ASSERT_TRUE(fx.installDir.exists("pictures/mainmnu-1.pdf"));
+    const std::string pdf = fx.installDir.read("pictures/mainmnu-1.pdf");
+    const std::regex page("/Type\\s*/Page[^s]");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 1);
+    EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos);
 }
 
 }  // namespace
