@@ -1,12 +1,15 @@
 // m1.run as the saved graphs read it back.
 #include "core/errors.h"
 #include "fuzz_input.h"
+#include "graphs/run_file.h"
 #include "scratch_file.h"
-#include "testrun/record_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gt;
-    const auto records = readRunRecords(fuzz::scratchFile(fuzz::inputText(data, size)), 1000);
-    fuzz::require(records.size() <= 1000, "more records than asked for");
+    Plots plots;
+    const auto read = readRunFile(fuzz::scratchFile(fuzz::inputText(data, size)), true, plots);
+    fuzz::require(plots.graphTime.size() == static_cast<std::size_t>(read.count) + 1, "times and records disagree");
+    for (const auto& column : plots.graphColumn)
+        fuzz::require(column.size() == plots.graphTime.size(), "a column and the times disagree");
     return 0;
 }

@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libgl-dev
+  # The saved graphs are drawn with QCustomPlot; their benchmark times gnuplot beside it.
+  libqcustomplot-dev zlib1g-dev gnuplot-nox
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   # The built-in sound analyzer captures the sound card through ALSA.

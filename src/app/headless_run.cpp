@@ -10,6 +10,9 @@
 #include "core/serial_date.h"
 #include "core/virtual_host.h"
 #include "qt/form_renderer.h"
+#include "qt/program_window_widgets.h"
+#include "qt/qcustomplot_charting.h"
+#include "qt/qt_window_output.h"
 #include "qt/screenshot.h"
 
 namespace gt {
@@ -56,6 +59,11 @@ int runHeadless(const ProgramOptions& options, const std::filesystem::path& inst
     RigDevices rig(options.rig, host, installDir);
     Program program(host, rig.devices(), installDir);
     FormRenderer renderer(host, program.windows);
+    ProgramWindowWidgets widgets(renderer, program.windows);
+    QCustomPlotCharting charting(widgets);
+    QtWindowOutput windowOutput(widgets);
+    rig.devices().chartingLibrary = &charting;
+    rig.devices().windowOutput = &windowOutput;
 
     ScriptHooks hooks;
     hooks.screenshot = [&](Form& window, const std::string& path) {

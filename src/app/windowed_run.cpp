@@ -5,6 +5,9 @@
 #include "app/program.h"
 #include "app/rig_devices.h"
 #include "qt/form_renderer.h"
+#include "qt/program_window_widgets.h"
+#include "qt/qcustomplot_charting.h"
+#include "qt/qt_window_output.h"
 #include "qt/qt_host.h"
 
 namespace gt {
@@ -16,6 +19,11 @@ int runWindowed(int argc, char** argv, const ProgramOptions& options, const std:
     Program program(host, rig.devices(), installDir);
     FormRenderer renderer(host, program.windows);
     host.setRenderer(&renderer);
+    ProgramWindowWidgets widgets(renderer, program.windows);
+    QCustomPlotCharting charting(widgets);
+    QtWindowOutput windowOutput(widgets);
+    rig.devices().chartingLibrary = &charting;
+    rig.devices().windowOutput = &windowOutput;
 
     program.start();
     // The idle loop: the program only reacts from here on, until Exit.

@@ -128,6 +128,12 @@ bool runWait(ScriptContext& context, const ScriptStep& step) {
 }
 
 bool runClick(ScriptContext& context, const ScriptStep& step) {
+    // A window alone is clicked on its background.
+    if (auto [window, none] = target(context, step, step.words[0]); !none) {
+        if (!window->visible) fail(step, "window " + window->name + " is not shown");
+        clickWindow(context.tester.host, *window);
+        return true;
+    }
     auto [form, control] = usable(context, step);
     clickControl(context.tester.host, form, control);
     return true;

@@ -212,9 +212,11 @@ struct Plots {
     std::array<std::string, 6> plotScaleLabel{};
     // Where the three curves' polylines stand in pic2's display list (-1: not drawn).
     std::array<int, 3> traceLine{-1, -1, -1};
-    std::vector<double> graphTime;                   // [1..40000]
-    std::array<std::vector<double>, 5> graphColumn;  // [1..4][1..40000]
+    std::vector<double> graphTime;                   // [1..n], every record of the run file
+    std::array<std::vector<double>, 5> graphColumn;  // [1..4][1..n]
     bool graphClosing = false;
+    int graphChildWindow = -1;  // the charting library's window in the graph window gg
+    int graphsShown = 0;        // counts graph windows, so a click wait knows its own from a newer one
 };
 
 // The rows of testSetup, and what their two columns hold.

@@ -2,12 +2,16 @@
 
 #include "devices/acquisition_driver.h"
 #include "devices/analyzer_link.h"
+#include "devices/charting_library.h"
 #include "devices/controller_connection.h"
 #include "devices/controller_library.h"
 #include "devices/missing_acquisition_driver.h"
 #include "devices/missing_analyzer_link.h"
+#include "devices/missing_charting_library.h"
 #include "devices/missing_controller_connection.h"
 #include "devices/missing_controller_library.h"
+#include "devices/missing_window_output.h"
+#include "devices/window_output.h"
 
 namespace gt {
 
@@ -25,11 +29,15 @@ struct Devices {
     ControllerConnection* controllerConnection = &missingControllerConnection;  // the Ethernet controller's link
     AcquisitionDriver* acquisitionDriver = &missingAcquisitionDriver;           // the acquisition unit's driver
     AnalyzerLink* analyzerLink = &missingAnalyzerLink;                          // the sound analyzer
+    ChartingLibrary* chartingLibrary = &missingChartingLibrary;                 // draws the saved graphs
+    WindowOutput* windowOutput = &missingWindowOutput;                          // prints and pictures windows
 
     MissingControllerLibrary missingControllerLibrary;
     MissingControllerConnection missingControllerConnection;
     MissingAcquisitionDriver missingAcquisitionDriver;
     MissingAnalyzerLink missingAnalyzerLink;
+    MissingChartingLibrary missingChartingLibrary;
+    MissingWindowOutput missingWindowOutput;
 };
 
 }  // namespace gt

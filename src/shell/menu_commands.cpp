@@ -1,5 +1,6 @@
 #include "shell/menu_commands.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,6 +13,9 @@
 #include "core/errors.h"
 #include "core/install_path.h"
 #include "core/text_file.h"
+#include "graphs/graph_actions.h"
+#include "graphs/graph_window.h"
+#include "graphs/saved_graphs.h"
 #include "instruments/acquisition.h"
 #include "instruments/sound_analyzer.h"
 #include "instruments/temperature_window.h"
@@ -104,7 +108,7 @@ void exitCommand(Tester& tester) {
         closeAcquisition(tester);
         if (tester.state.installation.soundEnabled) stopSoundAnalyzer(tester);
     }
-    // Unfinished: closeChartingServer, once the saved graphs have their charting server.
+    closeChartingServer(tester);
     tester.state.programEnded = true;
 }
 
@@ -114,15 +118,32 @@ void wireMenuCommands(Tester& tester, Form& form) {
         {"mnuson", noSealsCommand}, {"mnusoff", sealsOnCommand}, {"mnust", showTemperatures},
         {"mnusb", backlashMenuCommand},
     };
+    // The saved graphs: which quantities each entry draws (wear, efficiency, IR temperature,
+    // sound), and the quantity of each multiple-test entry.
+    const std::map<std::string, std::array<int, 4>> savedGraphs{
+        {"mnusgw", {1, 0, 0, 0}},   {"mnusge", {0, 1, 0, 0}},   {"mnusgi", {0, 0, 1, 0}},   {"mnusgs", {0, 0, 0, 1}},
+        {"mnusgwe", {1, 1, 0, 0}},  {"mnusgwi", {1, 0, 1, 0}},  {"mnusgws", {1, 0, 0, 1}},  {"mnusgei", {0, 1, 1, 0}},
+        {"mnusges", {0, 1, 0, 1}},  {"mnusgis", {0, 0, 1, 1}},  {"mnusgwei", {1, 1, 1, 0}}, {"mnusgwis", {1, 0, 1, 1}},
+    };
+    const std::map<std::string, int> overlayGraphs{{"mnusgomw", graphParameter::wear},
+                                                   {"mnusgome", graphParameter::efficiency},
+                                                   {"mnusgomi", graphParameter::temperature},
+                                                   {"mnusgoms", graphParameter::sound}};
     for (const auto& control : form.controls()) {
         if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;
         Control& entry = *control;
         if (const auto command = commands.find(entry.name); command != commands.end())
             entry.onClick = [&tester, run = command->second] { run(tester); };
+        else if (const auto graph = savedGraphs.find(entry.name); graph != savedGraphs.end())
+            entry.onClick = [&tester, q = graph->second] { graphSavedTest(tester, q[0], q[1], q[2], q[3]); };
+        else if (const auto overlay = overlayGraphs.find(entry.name); overlay != overlayGraphs.end())
+            entry.onClick = [&tester, parameter = overlay->second] { graphParameterOverTests(tester, parameter); };
         else
             entry.onClick = [&tester, path = menuPath(form, entry)] { notAvailableYet(tester, path); };
     }
     form("Abort").onClick = [&tester] { confirmAbort(tester); };
+    form("pic2").onClick = [&tester] { graphActionDialog(tester); };
+    form.onClick = [&tester] { saveWindowPicture(tester); };
 }
 
 void wireTimerTicks(Tester& tester) {

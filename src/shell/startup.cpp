@@ -10,6 +10,7 @@
 #include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/main_timers.h"
+#include "graphs/graph_window.h"
 #include "graphs/live_plot.h"
 #include "instruments/acquisition.h"
 #include "instruments/sound_analyzer.h"
@@ -68,8 +69,11 @@ void runStartup(Tester& tester) {
     setRestingValues(tester.state);
     tester.timers.stop();
 
-    // Unfinished: the charting server of the saved graphs opens here (openChartingServer); when
-    // it cannot, the plain message "Didn't open" is shown and the program ends (programEnded).
+    if (openChartingServer(tester) == -1) {
+        showSystemMessage(tester, "Didn't open");
+        tester.state.programEnded = true;
+        return;
+    }
 
     readPlotColors(tester);
     readMachineMarkers(tester);

@@ -20,6 +20,7 @@ void SimulatedRigDevices::attach(Devices& devices) {
     devices.controllerConnection = connection.get();
     devices.acquisitionDriver = &acquisition;
     devices.analyzerLink = &analyzer;
+    devices.chartingLibrary = &charting;
 }
 
 }  // namespace gt::sim

@@ -5,6 +5,7 @@
 #include "core/host.h"
 #include "devices/devices.h"
 #include "sim/controller_interpreter.h"
+#include "sim/recording_charting_library.h"
 #include "sim/rig_model.h"
 #include "sim/rig_signals.h"
 #include "sim/simulated_analyzer.h"
@@ -40,6 +41,9 @@ public:
     RigSignals analogSignals{rig};  // not "signals": Qt takes that word for itself
     SimulatedAcquisition acquisition;
     SimulatedAnalyzer analyzer;
+    // The charting library of a run without a screen: it draws nothing and answers as the
+    // library does, so the saved graphs run through; the program's own screen replaces it.
+    RecordingChartingLibrary charting;
 };
 
 }  // namespace gt::sim

@@ -1,9 +1,6 @@
 #include "testrun/record_files.h"
 
-#include <array>
-
 #include "core/format_mask.h"
-#include "core/item_reader.h"
 #include "core/numeric_text.h"
 #include "core/text_file.h"
 
@@ -69,23 +66,6 @@ std::string runRecordLine(const RunRecord& r) {
 void appendRunRecord(const std::filesystem::path& path, const RunRecord& record) {
     if (!fileExists(path)) appendRecord(path, runHeaderLine(record.secondTemperature.has_value()));
     appendRecord(path, runRecordLine(record));
-}
-
-std::vector<RunValues> readRunRecords(const std::filesystem::path& path, std::size_t maxRecords) {
-    std::vector<std::string> lines = readLines(path);
-    std::size_t first = !lines.empty() && lines.front().starts_with("Date") ? 1 : 0;
-    std::vector<RunValues> records;
-    for (std::size_t i = first; i < lines.size() && records.size() < maxRecords; ++i) {
-        ItemReader items(lines[i]);
-        std::array<double, 5> fields{};
-        for (double& field : fields) {
-            std::string text = items.hasMore() ? items.nextText() : std::string();
-            if (text.empty()) return records;
-            field = numericValue(text);
-        }
-        records.push_back({fields[0], fields[1], fields[2], fields[3], fields[4]});
-    }
-    return records;
 }
 
 }  // namespace gt

@@ -52,20 +52,4 @@ std::string runRecordLine(const RunRecord& record);
 // (with the 2nd temperature column when the record carries one).
 void appendRunRecord(const std::filesystem::path& path, const RunRecord& record);
 
-// The first five fields of a run file's record, as numbers.
-struct RunValues {
-    double dateTime = 0;
-    double wear = 0;
-    double efficiency = 0;
-    double irTemperature = 0;
-    double sound = 0;
-};
-
-// The records of a run file, at most `maxRecords`. The header, recognised by its first four
-// characters "Date", is skipped; a file without one is all data. Fields after the fifth are
-// skipped, so files with and without the 2nd temperature read alike. A record with fewer than
-// five fields, or an empty one among them, ends the reading and is not counted. Throws
-// FileReadError when the file cannot be read.
-std::vector<RunValues> readRunRecords(const std::filesystem::path& path, std::size_t maxRecords);
-
 }  // namespace gt

@@ -1,3 +1,10 @@
+#include <filesystem>
+#include <system_error>
+
+#include "core/errors.h"
+#include "core/install_path.h"
+#include "core/item_reader.h"
+#include "core/text_file.h"
 #include "core/waits.h"
 #include "ui/dialogs.h"
 
@@ -19,6 +26,31 @@ std::unique_ptr<Form> buildChooserWindow(Tester& tester) {
     return form;
 }
 
+// The tests there are to choose from: those whose set-up file is in installDir (but the working
+// slots' own), then every test the location list names.
+void listStoredTests(Tester& tester, Control& choices) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(tester.state.installation.installDir, error)) {
+        const std::string file = entry.path().filename().string();
+        if (!entry.is_regular_file(error) || entry.path().extension() != ".stp") continue;
+        const std::string name = file.substr(0, file.find('.'));
+        if (name != "M1" && name != "M2") choices.addItem(name);
+    }
+    const auto locationList = installPath(tester.state, "stp_location.inp");
+    if (!fileExists(locationList)) return;
+    try {
+        for (const auto& line : readLines(locationList)) {
+            ItemReader items(line);
+            if (items.hasMore())
+                if (std::string name = items.nextText(); !name.empty()) choices.addItem(name);
+        }
+    } catch (const FileReadError& error) {
+        int style = style::ok;
+        showMessage(tester, std::string("The archived tests cannot be offered: stp_location.inp could not be read (") +
+                                error.what() + ").", "Error!", style);
+    }
+}
+
 }  // namespace
 
 void chooseSavedTest(Tester& tester, const std::string& caption, std::string& name) {
@@ -27,6 +59,7 @@ void chooseSavedTest(Tester& tester, const std::string& caption, std::string& na
     auto& flags = tester.state.dialog;
     if (!caption.empty()) form.caption = caption;
     auto& choices = form("ws");
+    listStoredTests(tester, choices);
     choices.text = name;
 
     flags.answerOk = false;

@@ -16,6 +16,7 @@ struct Poller {
     // Windows answered that are still up: the message window stays shown until its wait notices
     // the answer, and must not be taken for a second showing meanwhile.
     std::vector<std::string> answered;
+    std::map<std::string, std::deque<std::string>> buttons;
 
     void poll() {
         auto log = shown.lock();
@@ -29,6 +30,12 @@ struct Poller {
             if (std::find(answered.begin(), answered.end(), form->name) != answered.end()) continue;
             const Control* text = form->find(form->name == "message" ? "ask" : "text");
             log->push_back({form->caption, text ? text->caption : ""});
+            if (auto chosen = buttons.find(form->caption); chosen != buttons.end() && !chosen->second.empty()) {
+                if (Control* b = form->find(chosen->second.front())) clickControl(tester.host, *form, *b);
+                chosen->second.pop_front();
+                if (form->visible) answered.push_back(form->name);
+                continue;
+            }
             for (const char* button : {"okay", "yes", "no", "cancel", "retry"}) {
                 if (Control* b = form->find(button); b && b->visible) {
                     clickControl(tester.host, *form, *b);
@@ -45,9 +52,10 @@ struct Poller {
 
 }  // namespace
 
-std::shared_ptr<const std::vector<ShownMessage>> answerEveryMessage(Tester& tester) {
+std::shared_ptr<const std::vector<ShownMessage>> answerEveryMessage(
+    Tester& tester, std::map<std::string, std::deque<std::string>> buttons) {
     auto shown = std::make_shared<std::vector<ShownMessage>>();
-    tester.host.post([poller = Poller{tester, shown, {}}]() mutable { poller.poll(); });
+    tester.host.post([poller = Poller{tester, shown, {}, std::move(buttons)}]() mutable { poller.poll(); });
     return shown;
 }
 

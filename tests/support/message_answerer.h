@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,10 @@ struct ShownMessage {
 // would: with the first button shown of Ok, Yes, No, Cancel, Retry (Cancel before Retry: retrying
 // a device that stays missing would never end). Keeps what each showing
 // said, in order, for as long as the caller holds the result.
-std::shared_ptr<const std::vector<ShownMessage>> answerEveryMessage(Tester& tester);
+// `buttons` names, for a message window of a given title, the buttons to click at its showings in
+// turn ("yes", "no", "cancel", ...); a title without buttons left is answered as above.
+std::shared_ptr<const std::vector<ShownMessage>> answerEveryMessage(
+    Tester& tester, std::map<std::string, std::deque<std::string>> buttons = {});
 
 std::vector<std::string> textsOf(const std::vector<ShownMessage>& messages);
 

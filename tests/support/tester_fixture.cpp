@@ -20,6 +20,7 @@ TesterFixture::TesterFixture(double startSerial)
           },
           3600 * 1000) {
     tester.state.installation.installDir = installDir.path().string();
+    devices.chartingLibrary = &charting;
     watchdog_.setEnabled(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/tester.h"
 #include "core/virtual_host.h"
+#include "sim/recording_charting_library.h"
 #include "support/temp_dir.h"
 
 namespace gt::testing {
@@ -20,6 +21,7 @@ struct TesterFixture {
 
     TempDir installDir;
     VirtualHost host;
+    sim::RecordingChartingLibrary charting;  // the program's charting calls, written down
     Devices devices;
     Windows windows;
     Tester tester;

@@ -100,33 +100,5 @@ TEST(RunFile, HeaderIsWrittenOnceAndMatchesTheSecondThermocouple) {
     EXPECT_EQ(runHeaderLine(false), "Date/Time, Encoder Diff(in.), Blank, IR Temp(deg F), Sound(dB)");
 }
 
-TEST(RunFile, ReadsTheFirstFiveFieldsOfEveryRecord) {
-    testing::TempDir dir;
-    dir.write("with_header.run",
-              runHeaderLine(true) + "\r\n 3.25 , 0.0100, 87, 100.00, 72.4,90.00\r\n 3.5 , 0.0110, 88, 101.00, 0.0\r\n");
-    auto records = readRunRecords(dir / "with_header.run", 40000);
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_DOUBLE_EQ(records[0].dateTime, 3.25);
-    EXPECT_DOUBLE_EQ(records[0].wear, 0.01);
-    EXPECT_DOUBLE_EQ(records[0].efficiency, 87);
-    EXPECT_DOUBLE_EQ(records[0].irTemperature, 100);
-    EXPECT_DOUBLE_EQ(records[0].sound, 72.4);
-    EXPECT_DOUBLE_EQ(records[1].dateTime, 3.5);
-
-    dir.write("no_header.run", " 3.25 , 0.0100, 87, 100.00, 72.4\r\n");
-    EXPECT_EQ(readRunRecords(dir / "no_header.run", 40000).size(), 1u);
-}
-
-TEST(RunFile, IncompleteRecordEndsTheReadingAndTheLimitHolds) {
-    testing::TempDir dir;
-    dir.write("m1.run", " 3.25 , 0.01, 87, 100.00, 72.4\r\n 3.5 , 0.01, 87\r\n 3.75 , 0.01, 87, 100.00, 72.4\r\n");
-    EXPECT_EQ(readRunRecords(dir / "m1.run", 40000).size(), 1u);
-
-    dir.write("long.run", " 1 , 0, 0, 0, 0\r\n 2 , 0, 0, 0, 0\r\n 3 , 0, 0, 0, 0\r\n");
-    auto records = readRunRecords(dir / "long.run", 2);
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_DOUBLE_EQ(records[1].dateTime, 2);
-}
-
 }  // namespace
 }  // namespace gt

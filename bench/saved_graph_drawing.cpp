@@ -1,0 +1,138 @@
+// A saved graph of a 1000-hour test with a record a minute (60,000 records): the run file read,
+// thinned and drawn into the graph window offscreen and kept as a PNG picture, beside gnuplot
+// drawing the same file into a PNG of the same size. Both are timed on the wall clock in the
+// same run, so the figures compare on one machine under one load.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QWidget>
+
+#include "core/format_mask.h"
+#include "core/numeric_text.h"
+#include "core/virtual_host.h"
+#include "core/windows.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_thinning.h"
+#include "graphs/graph_window.h"
+#include "graphs/run_file.h"
+#include "qt/form_renderer.h"
+#include "qt/program_window_widgets.h"
+#include "qt/qcustomplot_charting.h"
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr int records = 60000;
+constexpr int pictureWidth = 630;
+constexpr int pictureHeight = 453;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "saved_graph_drawing";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication instance(argc, argv);
+    return instance;
+}
+
+// An installation holding the run file of a 1000-hour test: wear creeping up with scatter,
+// efficiency and temperature wandering about their means.
+struct LongRunFile {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gt-bench-graph-" + std::to_string(::getpid()));
+    std::filesystem::path runFile = folder / "T1000.run";
+
+    LongRunFile() {
+        std::filesystem::create_directories(folder);
+        std::string text = "Date/Time, Encoder Diff(in.), Blank, IR Temp(deg F), Sound(dB)\r\n";
+        for (int i = 0; i < records; ++i) {
+            const double scatter = std::sin(i * 12.9898) * 43758.5453;
+            const double noise = scatter - std::floor(scatter) - 0.5;
+            text += gt::printForm(46027.5 + i / 1440.0) + ", " +
+                    gt::formatNumber(0.035 * i / records + 0.004 * noise, "###0.0000") + ", " +
+                    gt::formatNumber(97 + 2 * std::sin(i / 700.0) + noise, "##0") + ", " +
+                    gt::formatNumber(120 + 15 * std::sin(i / 3000.0) + 4 * noise, "##0.00") + ", 0.0\r\n";
+        }
+        FILE* file = std::fopen(runFile.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    ~LongRunFile() { std::filesystem::remove_all(folder); }
+};
+
+// The program with its graph window, drawn by the Qt charting library offscreen.
+struct GraphProgram {
+    gt::VirtualHost host{46027.5};
+    gt::Devices devices;
+    gt::Windows windows;
+    gt::Tester tester{gt::TesterState{}, host, devices, windows};
+    gt::FormRenderer renderer{host, windows};
+    gt::ProgramWindowWidgets widgets{renderer, windows};
+    gt::QCustomPlotCharting charting{widgets};
+
+    explicit GraphProgram(const std::filesystem::path& folder) {
+        tester.state.installation.installDir = folder.string();
+        tester.state.installation.plotColor = {0, 9, 2, 12, 11, 5};
+        devices.chartingLibrary = &charting;
+        windows.load(gt::buildMainWindow(tester));
+        gt::openChartingServer(tester);
+    }
+
+    // Read, thin and draw the wear of the whole test, then keep the window's picture.
+    void drawWholeTest(const std::filesystem::path& runFile, const std::filesystem::path& picture) {
+        const auto read = gt::readRunFile(runFile, false, tester.state.plots);
+        const auto used = gt::thinSingleTest(1, read.count);
+        gt::GraphPanel panel{"Wear (in.)", true, {}};
+        for (int record : used) {
+            panel.curve.time.push_back(tester.state.plots.graphTime[static_cast<std::size_t>(record)]);
+            panel.curve.value.push_back(tester.state.plots.graphColumn[1][static_cast<std::size_t>(record)]);
+        }
+        gt::closeGraphWindow(tester);
+        windows.collectUnloaded();
+        gt::showGraphWindow(tester);
+        gt::drawPanels(tester, "T1000(blue)", {panel}, gt::timeAxisStyle(static_cast<int>(used.size())));
+        widgets.inside("gg")->grab().save(QString::fromStdString(picture.string()), "PNG");
+    }
+};
+
+// The reading and thinning alone, the part that grows with the test's length.
+void RunFileOfALongTestReadAndThinned(benchmark::State& state) {
+    LongRunFile file;
+    gt::Plots plots;
+    for (auto _ : state) {
+        const auto read = gt::readRunFile(file.runFile, false, plots);
+        benchmark::DoNotOptimize(gt::thinSingleTest(1, read.count));
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(RunFileOfALongTestReadAndThinned)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SavedGraphOfALongTest(benchmark::State& state) {
+    application();
+    LongRunFile file;
+    GraphProgram program(file.folder);
+    for (auto _ : state) program.drawWholeTest(file.runFile, file.folder / "graph.png");
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(SavedGraphOfALongTest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GnuplotOfTheSameFile(benchmark::State& state) {
+    LongRunFile file;
+    const std::string command =
+        "gnuplot -e \"set terminal png size " + std::to_string(pictureWidth) + "," + std::to_string(pictureHeight) +
+        "; set output '" + (file.folder / "gnuplot.png").string() +
+        "'; set datafile separator ','; set xlabel 'Time (minutes)'; set ylabel 'Wear (in.)';"
+        " plot '" + file.runFile.string() + "' every ::1 using ((column(1)-46027.5)*1440):2 with lines title 'T1000'\"";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError("gnuplot did not draw the file");
+    state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(GnuplotOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace gt {
+
+// What the windowing system does with a program window as shown on the screen: print it and
+// save pictures of it. Windows and controls are named as the program names them. Each call
+// answers what went wrong, empty when nothing did.
+class WindowOutput {
+public:
+    virtual ~WindowOutput() = default;
+
+    // The name of the system's default printer; empty when it has none.
+    virtual std::string defaultPrinter() = 0;
+    // Prints the window as shown, or only one of its controls when `control` is not empty, on
+    // one page. Device and port name the printer (both empty: the default printer; a port ending
+    // in ".pdf": that file).
+    virtual std::string printWindow(std::string_view window, std::string_view control, std::string_view device,
+                                    std::string_view port) = 0;
+    // A JPEG picture of a band of the window, the window's full width, from `top` down `height`
+    // (twips from the top of the window's inside).
+    virtual std::string saveWindowBand(std::string_view window, int top, int height,
+                                       const std::filesystem::path& file) = 0;
+    // A JPEG picture of one control of the window.
+    virtual std::string saveControlPicture(std::string_view window, std::string_view control,
+                                           const std::filesystem::path& file) = 0;
+};
+
+}  // namespace gt

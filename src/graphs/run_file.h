@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/tester_state.h"
+
+namespace gt {
+
+// What the reading of a run file found.
+struct RunFileRead {
+    int count = 0;         // records read into graphTime and graphColumn, numbered from 1
+    int skippedLines = 0;  // lines that were not records (too few fields, or a field without a number)
+};
+
+// Reads every record of a run file into plots.graphTime (minutes from the test start, the first
+// record taken one record interval after it) and plots.graphColumn[1..4] (wear, efficiency, IR
+// temperature, sound; wear in mm and the temperature in °C when `metricUnits`). A first line
+// beginning with "Date" is the header; fields after the fifth are skipped; blank lines are no
+// records. Throws FileReadError when the file cannot be read.
+RunFileRead readRunFile(const std::filesystem::path& path, bool metricUnits, Plots& plots);
+
+}  // namespace gt

@@ -1,0 +1,28 @@
+#include "qt/program_window_widgets.h"
+
+#include <QMainWindow>
+
+#include "qt/form_renderer.h"
+
+namespace gt {
+
+QWidget* ProgramWindowWidgets::window(std::string_view name) {
+    renderer_.sync();
+    const Form* form = windows_.find(name);
+    return form ? renderer_.widgetFor(*form) : nullptr;
+}
+
+QWidget* ProgramWindowWidgets::inside(std::string_view name) {
+    auto* main = qobject_cast<QMainWindow*>(window(name));
+    return main ? main->centralWidget() : nullptr;
+}
+
+QWidget* ProgramWindowWidgets::control(std::string_view window, std::string_view control) {
+    renderer_.sync();
+    Form* form = windows_.find(window);
+    if (!form) return nullptr;
+    const Control* found = form->find(control);
+    return found ? renderer_.widgetFor(*form, *found) : nullptr;
+}
+
+}  // namespace gt
