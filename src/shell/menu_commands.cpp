@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "calibration/seal_torque_setting.h"
+#include "calibration/seal_torque_window.h"
+#include "calibration/torque_calibration_window.h"
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
 #include "core/errors.h"
@@ -110,6 +112,9 @@ void wireMenuCommands(Tester& tester, Form& form) {
     const std::map<std::string, void (*)(Tester&)> commands{
         {"mnus", startTest},        {"mnustp", stopTest},        {"mnue", exitCommand},
         {"mnuson", noSealsCommand}, {"mnusoff", sealsOnCommand}, {"mnust", showTemperatures},
+        {"mnuclmt", [](Tester& t) { calibrateMotorTorque(t, "X"); }},
+        {"mnucrmt", [](Tester& t) { calibrateMotorTorque(t, "Y"); }},
+        {"mnucseal", determineSealTorque},
     };
     for (const auto& control : form.controls()) {
         if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;
