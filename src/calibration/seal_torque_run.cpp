@@ -107,12 +107,17 @@ void advanceSealRun(SealTorqueRun& run) {
 void endSealRun(SealTorqueRun& run) {
     for (const char* axis : axes) stopAxis(run.tester, std::string(axis));
     showRunGoing(run, false);
+    // A run started before the drives are off would be switched off under way.
+    Control& start = (*run.form)("start");
+    start.enabled = false;
     waitSeconds(run.tester.host, 5);
     setDriveMode(run.tester, "OFF");
+    start.enabled = true;
 }
 
 void stopOnFault(SealTorqueRun& run, const std::string& what) {
     showRunGoing(run, false);
+    (*run.form)("start").enabled = true;
     stopAfterFault(run.tester, what);
 }
 

@@ -113,14 +113,19 @@ void endStep2(TorqueCalibration& c) {
     stopAxis(c.tester, axis);
     showRunGoing(c, false);
     showSampling(c, true);
+    // A run started before the drives are off would be switched off under way.
+    Control& run2 = (*c.form)("run2");
+    run2.enabled = false;
     waitSeconds(c.tester.host, 5);
     setDriveMode(c.tester, "OFF");
     holdMotor(c);
+    run2.enabled = true;
 }
 
 // Whatever failed, the motor is not left turning or holding: the run ends and sampling stops.
 void stopOnFault(TorqueCalibration& c, const std::string& what) {
     if (c.runGoing) showRunGoing(c, false);
+    (*c.form)("run2").enabled = true;
     showSampling(c, false);
     stopAfterFault(c.tester, what);
 }

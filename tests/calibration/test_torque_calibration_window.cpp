@@ -77,6 +77,9 @@ TEST_F(TorqueCalibrationWindow, SaveStraightAfterOpeningKeepsTheLine) {
         EXPECT_EQ(form.caption, "Torque Calibration for Right Motor");
         EXPECT_EQ(form("cf").text, "-83.47692");
         EXPECT_EQ(form("intf").text, "206.647");
+        focusControl(host, form, form("calv", 6));
+        pressKey(host, form, 13);
+        EXPECT_EQ(form.focused(), &form("regress")) << "Enter walks from the seventh volts to Do Regression";
         click(form, "done");
     });
     calibrateMotorTorque(tester, "Y");
@@ -105,6 +108,20 @@ TEST_F(TorqueCalibrationWindow, SaveRefusesASlopeThatIsNoDivisor) {
     for (const auto& message : *messages) EXPECT_EQ(message.title, "ERROR!");
     EXPECT_EQ(tester.state.calibration.torqueSlope[0], 82.5);
     EXPECT_TRUE(installDir.exists(calibrationFileName));
+}
+
+// A click on the window's background offers to print it, unless the installation has no printer.
+TEST_F(TorqueCalibrationWindow, TheBackgroundOffersToPrint) {
+    at(1, "torq_cal", [this](Form& form) { clickWindow(host, form); });
+    at(2, "torq_cal", [this](Form& form) {
+        installDir.write("printer.no", "");
+        clickWindow(host, form);
+    });
+    at(3, "torq_cal", [this](Form& form) { click(form, "cancel"); });
+    calibrateMotorTorque(tester, "X");
+    ASSERT_EQ(messages->size(), 2u);
+    EXPECT_EQ(messages->at(0), (ShownMessage{"HARDCOPY", "Print this form?"}));
+    EXPECT_EQ(messages->at(1).title, "NOTICE");
 }
 
 TEST_F(TorqueCalibrationWindow, NegativeTorquesAreRefused) {
