@@ -179,9 +179,12 @@ std::string monitorLine(RigUnderScript& rig, const Words& w) {
 }
 
 std::string seals(RigUnderScript& rig, const Words& w) {
-    if (w.size() != 2 || w[1] != "warm") return "rig seals takes warm";
+    if (w.size() != 2 || (w[1] != "cold" && w[1] != "warm")) return "rig seals takes cold or warm";
     std::lock_guard lock(rig.controller.rig().mutex());
-    rig.signals.warmSeals();
+    if (w[1] == "cold")
+        rig.signals.coolSeals();
+    else
+        rig.signals.warmSeals();
     return {};
 }
 

@@ -67,7 +67,7 @@ void RigSignals::follow(double seconds) {
     lag(second_, ambient + settings_.secondShareOfMesh * meshRise, dt, settings_.secondTimeConstant);
     lag(spindle_, ambient + spindleRise, dt, settings_.spindleTimeConstant);
     for (int m = 0; m < 2; ++m)
-        lag(sealWarmth_[m], rig_.speedRpm(m) != 0 ? 1.0 : 0.0, dt, settings_.sealWarmUpTimeConstant);
+        if (rig_.speedRpm(m) != 0) lag(sealWarmth_[m], 1.0, dt, settings_.sealWarmUpTimeConstant);
 }
 
 // Power that goes in at the driving motor and does not come out at the brake: the mesh's loss.

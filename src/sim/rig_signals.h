@@ -25,11 +25,11 @@ enum class ProbeOutput {
 struct RigSignalSettings {
     std::array<MonitorLine, 2> torqueMonitor{{{81.0944, -199.4922}, {-83.47692, 206.647}}};
     // The shaft seals' drag as it shows on a running motor's torque monitor once the seals are
-    // warm: volts at the first turn, and volts more per RPM. Cold seals drag more, by up to the
-    // extra share, which fades as they run (about two hours to be warm) and comes back as they
-    // stand.
+    // warm: volts at the first turn, and volts more per RPM. Cold seals (coolSeals) drag more, by
+    // up to the extra share, which fades as they run: about two hours to be warm. The rig's seals
+    // start warm and stay so while they stand.
     std::array<double, 2> sealDragVoltsPerRpm{4.0e-5, -4.0e-5};
-    std::array<double, 2> sealDragVoltsAtFirstTurn{0.012, -0.012};
+    std::array<double, 2> sealDragVoltsAtFirstTurn{0, 0};
     double coldSealExtraDrag = 0.5;
     double sealWarmUpTimeConstant = 1800;  // s
     double ampsPerVolt = 4.64;                         // current monitors
@@ -77,7 +77,8 @@ public:
     void overheatSpindle() { spindleOverheating_ = true; }
     // The bearing mended: the spindle cools back toward its usual temperature with its lag.
     void coolSpindle() { spindleOverheating_ = false; }
-    // Seals that have just run for hours: their drag is the warm one from the first turn.
+    // Seals that have stood overnight, or that have just run for hours.
+    void coolSeals() { sealWarmth_ = {0, 0}; }
     void warmSeals() { sealWarmth_ = {1, 1}; }
 
     float sample(std::int32_t channel, std::uint32_t flags, double seconds) override;
@@ -110,7 +111,7 @@ private:
     double mesh_ = 0;
     double second_ = 0;
     double spindle_ = 0;
-    std::array<double, 2> sealWarmth_{};
+    std::array<double, 2> sealWarmth_{1, 1};
 };
 
 }  // namespace gt::sim

@@ -34,6 +34,8 @@ struct SealTorqueWindow : ::testing::Test, CalibrationRig {
 // above each monitor's zero-torque level. Save stores them and says when they take effect.
 TEST_F(SealTorqueWindow, TheDefaultRunGivesBackTheWarmDragLines) {
     const auto wallStart = std::chrono::steady_clock::now();
+    signals.coolSeals();
+    signals.settings().sealDragVoltsAtFirstTurn = {0.012, -0.012};
     at(1, "seal_cal", [this](Form& form) { click(form, "start"); });
     at(60, "seal_cal", [this](Form& form) {
         EXPECT_EQ(form("start").caption, "Abort");

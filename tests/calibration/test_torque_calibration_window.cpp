@@ -177,10 +177,10 @@ TEST_F(TorqueCalibrationWindow, KnownLoadsGiveBackTheMonitorsLine) {
     EXPECT_FALSE(rig.axis(sim::axisY).motorOn) << "the drives are off once the window closes";
 }
 
-// Step 2 on warm seals: the motor's drag over the speeds, fitted above the monitor's zero-torque
+// Step 2: the motor's drag over the speeds, fitted above the monitor's zero-torque
 // level; a second run starts again from the first speed and slot.
 TEST_F(TorqueCalibrationWindow, Step2FitsTheSealDragAndASecondRunStartsAfresh) {
-    signals.warmSeals();
+    signals.settings().sealDragVoltsAtFirstTurn = {0.012, -0.012};
     at(1, "torq_cal", [this](Form& form) {
         type(form, "des", -1, "2");
         click(form, "run2");

@@ -52,7 +52,7 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
              {{"load", "Z", "off"}, "rig load takes X or Y, then back or front and a torque in in-lb, or off"},
              {{"monitor", "X", "0", "200"},
               "rig monitor takes X or Y, then the slope (in-lb per volt, not 0) and the intercept (in-lb)"},
-             {{"seals", "cold"}, "rig seals takes warm"},
+             {{"seals", "hot"}, "rig seals takes cold or warm"},
          })
         EXPECT_EQ(run(words), error);
 }

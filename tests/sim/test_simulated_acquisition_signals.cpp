@@ -53,16 +53,22 @@ TEST_F(LoadedRig, MonitorsFollowTheMotorTorquesThroughTheirLinesWithTheSealDrag)
     EXPECT_NEAR(signals.motorCurrent(axisY), (brake + signals.sealDragTorque(axisY)) / s.torqueConstant[1], 1e-9);
 }
 
-// Cold seals drag half as much again; after two hours of running the extra has all but gone.
+// Cold seals drag half as much again; after two hours of running the extra has all but gone, and
+// the seals stay warm as they stand.
 TEST_F(LoadedRig, TheSealDragFadesAsTheSealsWarmUp) {
     const auto& s = signals.settings();
     const double warm = s.sealDragVoltsAtFirstTurn[0] + 1000 * s.sealDragVoltsPerRpm[0];
+    signals.coolSeals();
     at(1, inputChannel::leftAmplifier, 0x700000);
     EXPECT_NEAR(signals.sealDragVolts(axisX), warm * (1 + s.coldSealExtraDrag), 1e-9);
     at(1 + s.sealWarmUpTimeConstant, inputChannel::leftAmplifier, 0x700000);
     EXPECT_NEAR(signals.sealDragVolts(axisX), warm * (1 + s.coldSealExtraDrag * std::exp(-1.0)), 1e-9);
     at(1 + 7200, inputChannel::leftAmplifier, 0x700000);
     EXPECT_NEAR(signals.sealDragVolts(axisX), warm, 0.02 * warm);
+    const double warmth = signals.sealWarmth(axisX);
+    rig.motorOff(axisX);
+    at(2 + 7200 + 3600, inputChannel::leftAmplifier, 0x700000);
+    EXPECT_EQ(signals.sealWarmth(axisX), warmth);
 }
 
 TEST_F(LoadedRig, AMotorSwitchedOffShowsNoTorqueAndNoCurrent) {
