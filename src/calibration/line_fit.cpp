@@ -42,7 +42,8 @@ std::optional<FittedLine> lineFit(const std::vector<FitPoint>& points) {
     return line;
 }
 
-std::optional<FittedLine> fitForOperator(Tester& tester, const std::vector<FitPoint>& points, const std::string& xName) {
+std::optional<FittedLine> fitForOperator(Tester& tester, const std::vector<FitPoint>& points,
+                                         const std::string& xName) {
     if (points.size() < fewestFitPoints) {
         reportUnfitted(tester, "Cannot do regression.  Need at least 4 torque and volt pairs to be entered.");
         return std::nullopt;

@@ -35,9 +35,7 @@ std::string trimmed(const std::string& text) {
 }
 
 // The first step lets the seals warm up; every later one is as long as the others.
-double stepSeconds(const Form& form, int step) {
-    return 60 * numericValue(form(step == 0 ? "st_irt" : "st_des").text);
-}
+double stepSeconds(const Form& form, int step) { return 60 * numericValue(form(step == 0 ? "st_irt" : "st_des").text); }
 
 void showRunGoing(SealTorqueRun& run, bool going) {
     Form& form = *run.form;
@@ -122,9 +120,7 @@ void stopOnFault(SealTorqueRun& run, const std::string& what) {
 }
 
 // A seal box whose text is no number would be stored as a line of 0.
-bool isSealLineText(const std::string& text) {
-    return isNumberText(text) && std::isfinite(numericValue(text));
-}
+bool isSealLineText(const std::string& text) { return isNumberText(text) && std::isfinite(numericValue(text)); }
 
 }  // namespace
 

@@ -15,8 +15,8 @@ constexpr int speedBoxes = 5;
 std::string minutesAndSeconds(double seconds) {
     const long whole = std::lround(std::max(seconds, 0.0));
     const long hours = whole / 3600, minutes = whole / 60 % 60, rest = whole % 60;
-    const std::string mmss = formatNumber(static_cast<double>(minutes), "00") + ":" +
-                             formatNumber(static_cast<double>(rest), "00");
+    const std::string mmss =
+        formatNumber(static_cast<double>(minutes), "00") + ":" + formatNumber(static_cast<double>(rest), "00");
     return hours > 0 ? std::to_string(hours) + ":" + mmss : mmss;
 }
 

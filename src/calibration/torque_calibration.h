@@ -16,12 +16,12 @@ struct TorqueCalibration {
 
     Tester& tester;
     Form* form = nullptr;
-    Timer timer;              // Timer1: the sampling tick
-    bool tickGoing = false;   // a tick waits inside itself: the next one must not start
-    bool runGoing = false;    // Step 2's speed run
-    int step = 0;             // the speed step of the run, from 0
-    std::string axis;         // "X" or "Y"
-    int motor = 0;            // 0 left, 1 right
+    Timer timer;             // Timer1: the sampling tick
+    bool tickGoing = false;  // a tick waits inside itself: the next one must not start
+    bool runGoing = false;   // Step 2's speed run
+    int step = 0;            // the speed step of the run, from 0
+    std::string axis;        // "X" or "Y"
+    int motor = 0;           // 0 left, 1 right
 };
 
 // The window's controls with the captions of its design, wired to `calibration`.

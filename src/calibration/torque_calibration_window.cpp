@@ -37,8 +37,7 @@ void addStep1(Form& form) {
     form.add(ControlKind::ListBox, "Last10", "", {3720, 120, 1665, 2100});
 
     addLabel(form, "Label3", "Measured toward back of the machine", {120, 2340, 2580, lineHeight}, Alignment::Center);
-    addLabel(form, "Label4", "Measured toward front of the machine", {2760, 2340, 2580, lineHeight},
-             Alignment::Center);
+    addLabel(form, "Label4", "Measured toward front of the machine", {2760, 2340, 2580, lineHeight}, Alignment::Center);
     for (int block = 0; block < 2; ++block) {
         const int left = 120 + block * 2640;
         form.add(ControlKind::Label, "Label5", block, "Torque (in-lb.)", {left, 2640, 1215, lineHeight});
@@ -79,7 +78,8 @@ void addStep2(Form& form) {
         form.add(ControlKind::Label, "spdv", j, "", {left + 1320, 2010 + j * 390, 1215, lineHeight});
     }
     form.add(ControlKind::Button, "run2", "Run Step 2", {left + 2760, 1980, 1695, buttonHeight});
-    auto& running = addLabel(form, "Label18", "Running Seal Torque Determination", {left + 2760, 2460, 1695, 2 * lineHeight});
+    auto& running =
+        addLabel(form, "Label18", "Running Seal Torque Determination", {left + 2760, 2460, 1695, 2 * lineHeight});
     running.visible = false;
     running.foreColor = colors::red;
     addLabel(form, "runStatus", "", {left, 4020, 4560, 2 * lineHeight}).visible = false;

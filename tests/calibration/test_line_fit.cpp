@@ -58,7 +58,8 @@ TEST(FitForOperator, TellsWhyPointsCannotBeFitted) {
     EXPECT_FALSE(oneX);
     ASSERT_EQ(messages->size(), 2u);
     EXPECT_EQ(messages->at(0),
-              (testing::ShownMessage{"ERROR!", "Cannot do regression.  Need at least 4 torque and volt pairs to be entered."}));
+              (testing::ShownMessage{"ERROR!",
+                                     "Cannot do regression.  Need at least 4 torque and volt pairs to be entered."}));
     EXPECT_EQ(messages->at(1).title, "ERROR!");
     EXPECT_NE(messages->at(1).text.find("the same speed"), std::string::npos);
 }

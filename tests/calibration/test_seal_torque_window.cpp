@@ -97,10 +97,11 @@ TEST_P(RefusedStart, LeavesTheMotorsStill) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, RefusedStart,
-    ::testing::Values(RefusedCase{"ShortSteps", "st_des", -1, "1.9", "Duration of each speed must be greater than 2 minutes!"},
-                      RefusedCase{"ShortWarmUp", "st_irt", -1, "4", "Initial Reading Time must be greater than 5 minutes!"},
-                      RefusedCase{"ThreeSpeeds", "rpms", 3, "", "Must be at least 4 speeds selected!"},
-                      RefusedCase{"TooFast", "rpms", 4, "3500", "Speeds above 3000 RPM are beyond the motors!"}),
+    ::testing::Values(
+        RefusedCase{"ShortSteps", "st_des", -1, "1.9", "Duration of each speed must be greater than 2 minutes!"},
+        RefusedCase{"ShortWarmUp", "st_irt", -1, "4", "Initial Reading Time must be greater than 5 minutes!"},
+        RefusedCase{"ThreeSpeeds", "rpms", 3, "", "Must be at least 4 speeds selected!"},
+        RefusedCase{"TooFast", "rpms", 4, "3500", "Speeds above 3000 RPM are beyond the motors!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The close box in the middle of a run: the motors stop and the menus come back, nothing stored.
@@ -117,6 +118,8 @@ TEST_F(SealTorqueWindow, ClosingTheWindowInARunStopsBothMotors) {
     EXPECT_TRUE(messages->empty());
 }
 
+// Abort in the first step: both motors stop within 5 s and nothing is recorded. The lines the run
+// cleared are no lines to store: Save refuses the empty boxes rather than store zeros.
 TEST_F(SealTorqueWindow, AbortInTheFirstStepStopsBothWithinFiveSeconds) {
     at(1, "seal_cal", [this](Form& form) { click(form, "start"); });
     at(300, "seal_cal", [this](Form& form) {
@@ -125,11 +128,17 @@ TEST_F(SealTorqueWindow, AbortInTheFirstStepStopsBothWithinFiveSeconds) {
             EXPECT_TRUE(bothStopped());
             EXPECT_EQ(form("spdlv", 0).caption, "");
             EXPECT_EQ(form("sts", 0).text, "");
+            click(form, "save");
+        });
+        at(6, "seal_cal", [this](Form& form) {
+            EXPECT_FALSE(tester.state.dialog.dialogDone);
             click(form, "quit");
         });
     });
     determineSealTorque(tester);
-    EXPECT_TRUE(messages->empty());
+    ASSERT_EQ(messages->size(), 1u);
+    EXPECT_EQ(messages->front().title, "ERROR!");
+    EXPECT_FALSE(installDir.exists(calibrationFileName));
 }
 
 TEST_F(SealTorqueWindow, AFailingAcquisitionStopsBothMotors) {

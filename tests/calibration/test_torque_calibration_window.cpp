@@ -17,7 +17,8 @@ namespace {
 using namespace testing;
 
 struct TorqueCalibrationWindow : ::testing::Test, CalibrationRig {
-    std::shared_ptr<const std::vector<ShownMessage>> messages = answerEveryMessage(tester);
+    std::shared_ptr<const std::vector<ShownMessage>> messages;
+    void SetUp() override { messages = answerEveryMessage(tester); }
 
     void click(Form& form, const std::string& name, int index = -1) { clickControl(host, form, form(name, index)); }
     void type(Form& form, const std::string& name, int index, const std::string& text) {
@@ -43,7 +44,8 @@ class TypedPairs : public TorqueCalibrationWindow, public ::testing::WithParamIn
 // 80 in-lb per volt through -200 in-lb.
 TEST_P(TypedPairs, RegressWithTheDirectionOfTheirBlock) {
     at(1, "torq_cal", [this](Form& form) {
-        const char* pairs[][3] = {{"0", "50", "3.125"}, {"1", "100", "3.75"}, {"4", "50", "1.875"}, {"5", "100", "1.25"}};
+        const char* pairs[][3] = {
+            {"0", "50", "3.125"}, {"1", "100", "3.75"}, {"4", "50", "1.875"}, {"5", "100", "1.25"}};
         for (const auto& pair : pairs) {
             type(form, "torv", std::stoi(pair[0]), pair[1]);
             type(form, "calv", std::stoi(pair[0]), pair[2]);
@@ -85,7 +87,8 @@ TEST_F(TorqueCalibrationWindow, SaveStraightAfterOpeningKeepsTheLine) {
     calibrateMotorTorque(tester, "Y");
     EXPECT_EQ(tester.state.calibration.torqueIntercept[1], 206.647);
     EXPECT_EQ(installDir.read(calibrationFileName),
-              "81.0944\r\n-199.4922\r\n-83.47692\r\n206.647\r\n1.8\r\n32\r\n4.64\r\n.452283464566929\r\n0\r\n0\r\n0\r\n0\r\n");
+              "81.0944\r\n-199.4922\r\n-83.47692\r\n206.647\r\n1.8\r\n32\r\n4.64\r\n."
+              "452283464566929\r\n0\r\n0\r\n0\r\n0\r\n");
 }
 
 // Every torque the program sets is divided by the slope: one it cannot divide by is refused and
@@ -232,23 +235,37 @@ TEST_F(TorqueCalibrationWindow, AbortInTheFirstStepStopsAtTheNextTickAndRecordsN
     EXPECT_TRUE(messages->empty());
 }
 
-// A fit that cannot be made ends the run all the same, with one message, and the ticks that come
-// while it waits record nothing.
-TEST_F(TorqueCalibrationWindow, AFitMessageAtTheEndIsShownOnce) {
+// An operator who reads the fit's message for a while: the ticks that come meanwhile record
+// nothing and show no second message; the run ends once the message is answered.
+struct SlowOperator : TorqueCalibrationWindow {
+    void SetUp() override {}
+};
+
+TEST_F(SlowOperator, TheFitsMessageAtTheEndHoldsTheTicksBack) {
     at(1, "torq_cal", [this](Form& form) {
         type(form, "des", -1, "2");
         for (int j = 0; j < 4; ++j) type(form, "rpms", j, "500");
         type(form, "rpms", 4, "");
         click(form, "run2");
     });
-    at(10 * 60, "torq_cal", [this](Form& form) {
+    whenShown(
+        "message",
+        [this](Form& message) {
+            EXPECT_NE(message("ask").caption.find("the same speed"), std::string::npos);
+            const std::size_t readings = windows["torq_cal"]("Last10").items.size();
+            at(30, "message", [this, readings](Form& message) {
+                EXPECT_EQ(windows["torq_cal"]("Last10").items.size(), readings);
+                EXPECT_NEAR(speedRpm(sim::axisX), 500, 1) << "the run ends after the message";
+                clickControl(host, message, message("okay"));
+            });
+        },
+        3600);
+    at(20 * 60, "torq_cal", [this](Form& form) {
         EXPECT_EQ(form("run2").caption, "Run Step 2");
         EXPECT_EQ(speedRpm(sim::axisX), 0);
         click(form, "cancel");
     });
     calibrateMotorTorque(tester, "X");
-    ASSERT_EQ(messages->size(), 1u);
-    EXPECT_NE(messages->front().text.find("the same speed"), std::string::npos);
 }
 
 TEST_F(TorqueCalibrationWindow, AFailingAcquisitionInTheRunStopsTheMotor) {
