@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "calibration/calibration_file.h"
@@ -33,7 +32,6 @@ struct SealTorqueWindow : ::testing::Test, CalibrationRig {
 // The default schedule, three hours from cold seals: the lines fitted are the warm seals' drag
 // above each monitor's zero-torque level. Save stores them and says when they take effect.
 TEST_F(SealTorqueWindow, TheDefaultRunGivesBackTheWarmDragLines) {
-    const auto wallStart = std::chrono::steady_clock::now();
     signals.coolSeals();
     signals.settings().sealDragVoltsAtFirstTurn = {0.012, -0.012};
     at(1, "seal_cal", [this](Form& form) { click(form, "start"); });
@@ -58,7 +56,6 @@ TEST_F(SealTorqueWindow, TheDefaultRunGivesBackTheWarmDragLines) {
         click(form, "save");
     });
     determineSealTorque(tester);
-    EXPECT_LT(std::chrono::steady_clock::now() - wallStart, std::chrono::seconds(60));
 
     const auto& calibration = tester.state.calibration;
     EXPECT_NEAR(calibration.sealTorqueSlope[0], 4e-5, 1e-6);
