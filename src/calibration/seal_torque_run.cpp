@@ -1,4 +1,5 @@
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "calibration/calibration_faults.h"
@@ -138,6 +139,9 @@ void sealRunTick(SealTorqueRun& run) {
         stopOnFault(run, std::string("The torque voltages could not be read: ") + error.what());
     } catch (const ControllerError& error) {
         stopOnFault(run, std::string("The controller failed: ") + error.what());
+    } catch (const std::exception& error) {
+        // Whatever else went wrong, the motors are not left turning.
+        stopOnFault(run, error.what());
     }
 }
 

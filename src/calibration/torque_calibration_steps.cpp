@@ -1,4 +1,5 @@
 #include <cmath>
+#include <exception>
 #include <vector>
 
 #include "calibration/calibration_faults.h"
@@ -166,6 +167,9 @@ void sampleTorqueVoltage(TorqueCalibration& c) {
         stopOnFault(c, std::string("The torque voltage could not be read: ") + error.what());
     } catch (const ControllerError& error) {
         stopOnFault(c, std::string("The controller failed: ") + error.what());
+    } catch (const std::exception& error) {
+        // Whatever else went wrong, the motors are not left turning.
+        stopOnFault(c, error.what());
     }
 }
 
