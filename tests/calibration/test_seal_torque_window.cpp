@@ -67,6 +67,32 @@ TEST_F(SealTorqueWindow, TheDefaultRunGivesBackTheWarmDragLines) {
     EXPECT_TRUE(menusIdle());
 }
 
+// A shortened schedule on warm seals, run twice: the second run starts again from the first
+// speed and slot, with nothing of the first one kept.
+TEST_F(SealTorqueWindow, ASecondRunStartsAfresh) {
+    at(1, "seal_cal", [this](Form& form) {
+        type(form, "st_irt", -1, "5");
+        type(form, "st_des", -1, "2");
+        click(form, "start");
+    });
+    at(20 * 60, "seal_cal", [this](Form& form) {
+        EXPECT_NE(form("spdrv", 4).caption, "");
+        EXPECT_NEAR(numericValue(form("sts", 1).text), signals.settings().sealDragVoltsPerRpm[1], 2e-6);
+        type(form, "rpms", 4, "");
+        click(form, "start");
+        EXPECT_EQ(form("spdrv", 0).caption, "");
+    });
+    at(40 * 60, "seal_cal", [this](Form& form) {
+        EXPECT_EQ(form("start").caption, "Start");
+        EXPECT_NE(form("spdrv", 3).caption, "");
+        EXPECT_EQ(form("spdrv", 4).caption, "");
+        EXPECT_NE(form("sts", 1).text, "");
+        click(form, "quit");
+    });
+    determineSealTorque(tester);
+    EXPECT_TRUE(messages->empty());
+}
+
 struct RefusedCase {
     const char* name;
     const char* box;
