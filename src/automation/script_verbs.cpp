@@ -146,6 +146,20 @@ bool runType(ScriptContext& context, const ScriptStep& step) {
     return true;
 }
 
+// The operator reads a value off the window (a label's caption, a box's text) and types it into
+// a box.
+bool runCopy(ScriptContext& context, const ScriptStep& step) {
+    const auto [fromForm, from] = target(context, step, step.words[0]);
+    if (!from) fail(step, "name a control to copy from: window.control");
+    const std::string value = from->kind == ControlKind::Label ? from->caption : from->text;
+    ScriptStep into = step;
+    into.words = {step.words[1]};
+    auto [form, control] = usable(context, into);
+    focusControl(context.tester.host, form, control);
+    changeText(context.tester.host, form, control, value);
+    return true;
+}
+
 bool runEnter(ScriptContext& context, const ScriptStep& step) {
     auto [form, control] = usable(context, step);
     focusControl(context.tester.host, form, control);
@@ -271,10 +285,11 @@ bool runRig(ScriptContext& context, const ScriptStep& step) {
 bool runEnd(ScriptContext&, const ScriptStep&) { throw ScriptStop{0, {}}; }
 
 // name, words (least, most), free text, words before the text, operator's action, check, run
-constexpr std::array<ScriptVerb, 10> verbs{{
+constexpr std::array<ScriptVerb, 11> verbs{{
     {"wait", 1, 4, false, nullptr, false, checkWait, runWait},
     {"click", 1, 1, false, nullptr, true, nullptr, runClick},
     {"type", 1, 1, true, nullptr, true, nullptr, runType},
+    {"copy", 2, 2, false, nullptr, true, nullptr, runCopy},
     {"enter", 1, 1, false, nullptr, true, nullptr, runEnter},
     {"focus", 1, 1, false, nullptr, true, nullptr, runFocus},
     {"choose", 1, 1, true, nullptr, true, nullptr, runChoose},

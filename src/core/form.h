@@ -45,6 +45,7 @@ struct Control {
     std::vector<std::string> items;
     bool sorted = false;
     int listIndex = -1;
+    int topIndex = 0;  // lists: the entry shown first
     bool visible = true;
     bool enabled = true;
     bool checked = false;

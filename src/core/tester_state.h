@@ -74,7 +74,7 @@ struct Calibration {
     std::string calibrationAxis;
     bool speedRunEnd = false;
     double speedStepStart = 0;
-    std::array<double, 2> sealReadingIndex{};
+    std::array<int, 2> sealReadingIndex{};
 };
 
 // Where the test stands. The top-level error handler decides from it whether the machine may be

@@ -165,6 +165,10 @@ bool showListIndex(QWidget& widget, const Control& control) {
     return false;
 }
 
+void showTopIndex(QListWidget& list, int topIndex) {
+    if (QListWidgetItem* item = list.item(topIndex)) list.scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
 bool showChecked(QWidget& widget, const Control& control) {
     if (control.kind != ControlKind::CheckBox && control.kind != ControlKind::OptionButton) return false;
     auto& button = static_cast<QAbstractButton&>(widget);
@@ -276,6 +280,8 @@ void mirrorControl(ControlView& view, const Control& control, MirrorScope scope)
         recheck = true;  // a new list loses the widget's choice and keeps its text
     }
     if (changed(shown.listIndex, control.listIndex) || recheck) showListIndex(widget, control);
+    if ((changed(shown.topIndex, control.topIndex) || recheck) && kind == ControlKind::ListBox)
+        showTopIndex(static_cast<QListWidget&>(widget), control.topIndex);
     bool textGiven = false;
     if (changed(shown.text, control.text) || recheck) textGiven = showText(widget, control);
     if (changed(shown.checked, control.checked) || recheck) showChecked(widget, control);

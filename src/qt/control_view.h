@@ -22,6 +22,7 @@ struct ShownControl {
     std::optional<std::string> text;
     std::optional<std::vector<std::string>> items;
     std::optional<int> listIndex;
+    std::optional<int> topIndex;
     std::optional<bool> visible;
     std::optional<bool> enabled;
     std::optional<bool> checked;

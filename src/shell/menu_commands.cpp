@@ -8,6 +8,8 @@
 
 #include "backlash/backlash_gear_window.h"
 #include "calibration/seal_torque_setting.h"
+#include "calibration/seal_torque_window.h"
+#include "calibration/torque_calibration_window.h"
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
 #include "core/errors.h"
@@ -117,6 +119,9 @@ void wireMenuCommands(Tester& tester, Form& form) {
         {"mnus", startTest},        {"mnustp", stopTest},        {"mnue", exitCommand},
         {"mnuson", noSealsCommand}, {"mnusoff", sealsOnCommand}, {"mnust", showTemperatures},
         {"mnusb", backlashMenuCommand},
+        {"mnuclmt", [](Tester& t) { calibrateMotorTorque(t, "X"); }},
+        {"mnucrmt", [](Tester& t) { calibrateMotorTorque(t, "Y"); }},
+        {"mnucseal", determineSealTorque},
     };
     // The saved graphs: which quantities each entry draws (wear, efficiency, IR temperature,
     // sound), and the quantity of each multiple-test entry.

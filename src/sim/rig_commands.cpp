@@ -105,12 +105,17 @@ std::string recordingFault(RigUnderScript& rig, const Words& w) {
     return {};
 }
 
-// The axis letter of a script's word; none for anything else.
+// The axis of an axis letter; none for anything else.
+std::optional<int> axisNamed(const std::string& word) {
+    if (word == "X") return axisX;
+    if (word == "Y") return axisY;
+    return std::nullopt;
+}
+
+// The axis letter that is a script's last word; none for anything else.
 std::optional<int> axisLetter(const Words& w, std::size_t at) {
     if (w.size() != at + 1) return std::nullopt;
-    if (w[at] == "X") return axisX;
-    if (w[at] == "Y") return axisY;
-    return std::nullopt;
+    return axisNamed(w[at]);
 }
 
 std::string motorFault(RigUnderScript& rig, const Words& w) {
@@ -183,6 +188,42 @@ std::string repair(RigUnderScript& rig, const Words& w) {
     return {};
 }
 
+// "rig load X back 50": the operator's arm and weights on a spindle, pulling toward the back or
+// the front of the machine. The left motor's line counts toward the back as positive, the right
+// motor's toward the front.
+std::string heldLoad(RigUnderScript& rig, const Words& w) {
+    const auto axis = w.size() >= 3 ? axisNamed(w[1]) : std::nullopt;
+    const bool off = w.size() == 3 && w[2] == "off";
+    const bool directed = w.size() == 4 && (w[2] == "back" || w[2] == "front") && isNumberText(w[3]);
+    if (!axis || !(off || directed) || (directed && numericValue(w[3]) < 0))
+        return "rig load takes X or Y, then back or front and a torque in in-lb, or off";
+    double torque = off ? 0 : numericValue(w[3]);
+    if (directed && (w[2] == "back") != (*axis == axisX)) torque = -torque;
+    std::lock_guard lock(rig.controller.rig().mutex());
+    rig.controller.rig().setHeldLoad(*axis, torque);
+    return {};
+}
+
+// "rig monitor Y -80 200": the motor's torque monitor follows in-lb = -80 x volts + 200 from now on.
+std::string monitorLine(RigUnderScript& rig, const Words& w) {
+    const auto axis = w.size() == 4 ? axisNamed(w[1]) : std::nullopt;
+    if (!axis || !isNumberText(w[2]) || !isNumberText(w[3]) || numericValue(w[2]) == 0)
+        return "rig monitor takes X or Y, then the slope (in-lb per volt, not 0) and the intercept (in-lb)";
+    std::lock_guard lock(rig.controller.rig().mutex());
+    rig.signals.settings().torqueMonitor[*axis] = {numericValue(w[2]), numericValue(w[3])};
+    return {};
+}
+
+std::string seals(RigUnderScript& rig, const Words& w) {
+    if (w.size() != 2 || (w[1] != "cold" && w[1] != "warm")) return "rig seals takes cold or warm";
+    std::lock_guard lock(rig.controller.rig().mutex());
+    if (w[1] == "cold")
+        rig.signals.coolSeals();
+    else
+        rig.signals.warmSeals();
+    return {};
+}
+
 std::string fault(RigUnderScript& rig, const Words& w) {
     static const std::map<std::string, Command> faults = {{"controller", controllerFault},
                                                           {"acquisition", acquisitionFault},
@@ -203,7 +244,8 @@ std::string fault(RigUnderScript& rig, const Words& w) {
 
 std::string runRigCommand(RigUnderScript rig, const Words& words) {
     static const std::map<std::string, Command> commands = {
-        {"teeth", gearTeeth}, {"free-play", freePlay}, {"fault", fault}, {"repair", repair}};
+        {"teeth", gearTeeth}, {"free-play", freePlay}, {"fault", fault},  {"repair", repair},
+        {"load", heldLoad},   {"monitor", monitorLine}, {"seals", seals}};
     if (words.empty() || !commands.count(words[0]))
         return "the simulated rig knows no command '" + (words.empty() ? std::string() : words[0]) + "'";
     return commands.at(words[0])(rig, words);

@@ -338,11 +338,11 @@ double SimulatedRig::motorTorque(int index) const {
     if (!givesTorque(index)) return 0;
     if (!isClosedLoop(index)) return offsetTorque(index);
     const int other = 1 - index;
-    if (isClosedLoop(other)) return 0;
+    if (isClosedLoop(other)) return heldLoad_[index];
     const double carried = offsetTorque(other) * ratio(index);
-    if (axes_[index].velocity == 0) return carried;
+    if (axes_[index].velocity == 0) return carried + heldLoad_[index];
     // The losses are the driving motor's to make up, whichever way the power flows.
-    return carried >= 0 ? carried / meshEfficiency_ : carried * meshEfficiency_;
+    return (carried >= 0 ? carried / meshEfficiency_ : carried * meshEfficiency_) + heldLoad_[index];
 }
 
 void SimulatedRig::setGearTeeth(int left, int right) { teeth_ = {left, right}; }

@@ -101,6 +101,9 @@ public:
     // at the teeth ratio, with the mesh's losses while the pair turns; a motor that is off or whose
     // amplifier is dead, none.
     double motorTorque(int index) const;
+    // A known torque hung on a spindle (a calibration arm and weights), in-lb in the sense of
+    // that motor's amplifier line: a motor under control holds it and shows it on its monitor.
+    void setHeldLoad(int index, double inLb) { heldLoad_[index] = inLb; }
     void setMeshEfficiency(double efficiency) { meshEfficiency_ = efficiency; }
     double meshEfficiency() const { return meshEfficiency_; }
 
@@ -167,6 +170,7 @@ private:
     double teNoise_ = 0.4;
     std::array<bool, 2> amplifierDead_{};
     std::array<bool, 2> ignoresStops_{};
+    std::array<double, 2> heldLoad_{};
     int meshMaster_ = -1;  // the axis that carries the other, or -1
     double time_ = 0;
     bool started_ = false;

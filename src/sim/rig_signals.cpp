@@ -66,6 +66,8 @@ void RigSignals::follow(double seconds) {
     lag(mesh_, ambient + meshRise, dt, settings_.meshTimeConstant);
     lag(second_, ambient + settings_.secondShareOfMesh * meshRise, dt, settings_.secondTimeConstant);
     lag(spindle_, ambient + spindleRise, dt, settings_.spindleTimeConstant);
+    for (int m = 0; m < 2; ++m)
+        if (rig_.speedRpm(m) != 0) lag(sealWarmth_[m], 1.0, dt, settings_.sealWarmUpTimeConstant);
 }
 
 // Power that goes in at the driving motor and does not come out at the brake: the mesh's loss.
@@ -78,8 +80,11 @@ double RigSignals::lossWatts() const {
 double RigSignals::motorTorque(int motor) const { return rig_.motorTorque(motor); }
 
 double RigSignals::sealDragVolts(int motor) const {
-    if (!rig_.givesTorque(motor)) return 0;
-    return settings_.sealDragVoltsPerRpm[motor] * rig_.speedRpm(motor);
+    const double rpm = rig_.speedRpm(motor);
+    if (!rig_.givesTorque(motor) || rpm == 0) return 0;
+    const double warm = settings_.sealDragVoltsAtFirstTurn[motor] * (rpm > 0 ? 1 : -1) +
+                        settings_.sealDragVoltsPerRpm[motor] * rpm;
+    return warm * (1 + settings_.coldSealExtraDrag * (1 - sealWarmth_[motor]));
 }
 
 double RigSignals::sealDragTorque(int motor) const {

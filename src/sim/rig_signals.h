@@ -24,8 +24,14 @@ enum class ProbeOutput {
 // The rig's analog side: amplifier monitors, probe, thermocouples, heating, noise.
 struct RigSignalSettings {
     std::array<MonitorLine, 2> torqueMonitor{{{81.0944, -199.4922}, {-83.47692, 206.647}}};
-    // The shaft seals' drag as it shows on a running motor's torque monitor, volts per RPM.
+    // The shaft seals' drag as it shows on a running motor's torque monitor once the seals are
+    // warm: volts at the first turn, and volts more per RPM. Cold seals (coolSeals) drag more, by
+    // up to the extra share, which fades as they run: about two hours to be warm. The rig's seals
+    // start warm and stay so while they stand.
     std::array<double, 2> sealDragVoltsPerRpm{4.0e-5, -4.0e-5};
+    std::array<double, 2> sealDragVoltsAtFirstTurn{0, 0};
+    double coldSealExtraDrag = 0.5;
+    double sealWarmUpTimeConstant = 1800;  // s
     double ampsPerVolt = 4.64;                         // current monitors
     std::array<double, 2> torqueConstant{18.5, 18.5};  // in-lb per A
 
@@ -71,11 +77,16 @@ public:
     void overheatSpindle() { spindleOverheating_ = true; }
     // The bearing mended: the spindle cools back toward its usual temperature with its lag.
     void coolSpindle() { spindleOverheating_ = false; }
+    // Seals that have stood overnight, or that have just run for hours.
+    void coolSeals() { sealWarmth_ = {0, 0}; }
+    void warmSeals() { sealWarmth_ = {1, 1}; }
 
     float sample(std::int32_t channel, std::uint32_t flags, double seconds) override;
 
     double motorTorque(int motor) const;     // in-lb
+    double sealDragVolts(int motor) const;   // on the torque monitor of a running motor
     double sealDragTorque(int motor) const;  // in-lb, on a running motor
+    double sealWarmth(int motor) const { return sealWarmth_[motor]; }  // 0 cold, 1 warm
     double motorCurrent(int motor) const;    // A
     double torqueMonitorVolts(int motor) const;
     double currentMonitorVolts(int motor) const;
@@ -86,7 +97,6 @@ public:
 
 private:
     void follow(double seconds);
-    double sealDragVolts(int motor) const;
     double lossWatts() const;
     double noise(double sigma);
     float amplifier(int motor, std::uint32_t flags);
@@ -101,6 +111,7 @@ private:
     double mesh_ = 0;
     double second_ = 0;
     double spindle_ = 0;
+    std::array<double, 2> sealWarmth_{1, 1};
 };
 
 }  // namespace gt::sim

@@ -27,7 +27,11 @@ struct RigReading : ::testing::Test, testing::TesterFixture {
         state.installation.countsPerRevolution = 4096;
         state.installation.irSenseResistorOhms = 247;
         setFactoryCalibration(state);
-        for (int m = 0; m < 2; ++m) state.calibration.activeSealSlope[m] = signals.settings().sealDragVoltsPerRpm[m];
+        signals.warmSeals();
+        for (int m = 0; m < 2; ++m) {
+            state.calibration.activeSealSlope[m] = signals.settings().sealDragVoltsPerRpm[m];
+            state.calibration.activeSealIntercept[m] = signals.settings().sealDragVoltsAtFirstTurn[m];
+        }
 
         openController(tester);
         openAcquisition(tester);

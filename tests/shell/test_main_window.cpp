@@ -142,7 +142,8 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetSaySoInsteadOfDoingNothing) {
     for (const auto& control : form.controls()) {
         if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;
         if (control->name == "mnuson" || control->name == "mnusoff" || control->name == "mnue" ||
-            control->name == "mnus" || control->name == "mnust" || control->name.starts_with("mnusg"))
+            control->name == "mnus" || control->name == "mnust" || control->name.starts_with("mnusg") ||
+            control->name == "mnuclmt" || control->name == "mnucrmt" || control->name == "mnucseal")
             continue;
         ASSERT_TRUE(control->onClick) << control->name;
         // Hidden entries (efficiency graphs, Show Center Distance) are still wired for other installations.

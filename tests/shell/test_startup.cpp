@@ -37,7 +37,7 @@ TEST_F(StartupTest, EmptyFolderGivesTheStandardInstallation) {
     EXPECT_EQ(in.plotColor, (std::array<int, 6>{0, 9, 2, 12, 11, 5}));
     EXPECT_EQ(in.plotColorName[5], "magenta");
     EXPECT_EQ(tester.state.readings.recentReadingIndex, -1);
-    EXPECT_EQ(tester.state.calibration.sealReadingIndex, (std::array<double, 2>{-1, -1}));
+    EXPECT_EQ(tester.state.calibration.sealReadingIndex, (std::array<int, 2>{-1, -1}));
     EXPECT_EQ(tester.state.instruments.daqHandle, 1);  // the unit of the simulated rig
     EXPECT_EQ(tester.state.instruments.dioBoardNumber, 1);
 

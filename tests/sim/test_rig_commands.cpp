@@ -48,8 +48,31 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
               "rig fault acquisition call: no driver call is named explode"},
              {{"fault", "acquisition", "call", "open", "3e9"},
               "rig fault acquisition call: the code must be a whole number that fits 32 bits"},
+             {{"load", "Y", "up", "50"}, "rig load takes X or Y, then back or front and a torque in in-lb, or off"},
+             {{"load", "Y", "back", "-50"}, "rig load takes X or Y, then back or front and a torque in in-lb, or off"},
+             {{"load", "Z", "off"}, "rig load takes X or Y, then back or front and a torque in in-lb, or off"},
+             {{"monitor", "X", "0", "200"},
+              "rig monitor takes X or Y, then the slope (in-lb per volt, not 0) and the intercept (in-lb)"},
+             {{"seals", "hot"}, "rig seals takes cold or warm"},
          })
         EXPECT_EQ(run(words), error);
+}
+
+// A held load shows on a motor under control through the monitor line the script gives it; the
+// left line counts toward the back as positive, the right one toward the front.
+TEST_F(RigCommands, KnownLoadsShowThroughTheMonitorLine) {
+    auto& rig = devices.rig;
+    auto& signals = devices.analogSignals;
+    for (int axis : {axisX, axisY}) rig.servoHere(axis);
+    ASSERT_EQ(run({"monitor", "Y", "-80", "200"}), "");
+    ASSERT_EQ(run({"load", "X", "back", "50"}), "");
+    ASSERT_EQ(run({"load", "Y", "back", "40"}), "");
+    EXPECT_NEAR(signals.torqueMonitorVolts(axisX), (50 + 199.4922) / 81.0944, 1e-9);
+    EXPECT_NEAR(signals.torqueMonitorVolts(axisY), (-40 - 200) / -80.0, 1e-9);
+    ASSERT_EQ(run({"load", "Y", "front", "40"}), "");
+    EXPECT_NEAR(signals.torqueMonitorVolts(axisY), (40 - 200) / -80.0, 1e-9);
+    ASSERT_EQ(run({"load", "Y", "off"}), "");
+    EXPECT_NEAR(signals.torqueMonitorVolts(axisY), 2.5, 1e-9);
 }
 
 TEST_F(RigCommands, ControllerFaultsMeetTheNamedCommand) {

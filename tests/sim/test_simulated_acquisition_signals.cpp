@@ -47,10 +47,28 @@ TEST_F(LoadedRig, MonitorsFollowTheMotorTorquesThroughTheirLinesWithTheSealDrag)
     EXPECT_NEAR(rig.motorTorque(axisY), brake, 1e-9);
     EXPECT_NEAR(rig.motorTorque(axisX), brake / rig.meshEfficiency(), 1e-9);
     // What the program's calibration and seal lines turn them back into.
-    EXPECT_NEAR(-199.4922 + 81.0944 * (leftVolts - 1000 * s.sealDragVoltsPerRpm[0]), rig.motorTorque(axisX), 1e-3);
-    EXPECT_NEAR(206.647 - 83.47692 * (rightVolts - 1000 * s.sealDragVoltsPerRpm[1]), brake, 1e-3);
+    EXPECT_NEAR(-199.4922 + 81.0944 * (leftVolts - signals.sealDragVolts(axisX)), rig.motorTorque(axisX), 1e-3);
+    EXPECT_NEAR(206.647 - 83.47692 * (rightVolts - signals.sealDragVolts(axisY)), brake, 1e-3);
     EXPECT_NEAR(at(1, inputChannel::rightAmplifier, 0x701000) * s.ampsPerVolt, signals.motorCurrent(axisY), 1e-5);
     EXPECT_NEAR(signals.motorCurrent(axisY), (brake + signals.sealDragTorque(axisY)) / s.torqueConstant[1], 1e-9);
+}
+
+// Cold seals drag half as much again; after two hours of running the extra has all but gone, and
+// the seals stay warm as they stand.
+TEST_F(LoadedRig, TheSealDragFadesAsTheSealsWarmUp) {
+    const auto& s = signals.settings();
+    const double warm = s.sealDragVoltsAtFirstTurn[0] + 1000 * s.sealDragVoltsPerRpm[0];
+    signals.coolSeals();
+    at(1, inputChannel::leftAmplifier, 0x700000);
+    EXPECT_NEAR(signals.sealDragVolts(axisX), warm * (1 + s.coldSealExtraDrag), 1e-9);
+    at(1 + s.sealWarmUpTimeConstant, inputChannel::leftAmplifier, 0x700000);
+    EXPECT_NEAR(signals.sealDragVolts(axisX), warm * (1 + s.coldSealExtraDrag * std::exp(-1.0)), 1e-9);
+    at(1 + 7200, inputChannel::leftAmplifier, 0x700000);
+    EXPECT_NEAR(signals.sealDragVolts(axisX), warm, 0.02 * warm);
+    const double warmth = signals.sealWarmth(axisX);
+    rig.motorOff(axisX);
+    at(2 + 7200 + 3600, inputChannel::leftAmplifier, 0x700000);
+    EXPECT_EQ(signals.sealWarmth(axisX), warmth);
 }
 
 TEST_F(LoadedRig, AMotorSwitchedOffShowsNoTorqueAndNoCurrent) {

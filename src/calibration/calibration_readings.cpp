@@ -1,0 +1,37 @@
+#include "calibration/calibration_readings.h"
+
+namespace gt {
+
+namespace {
+constexpr int kept = 10;
+}
+
+double addCalibrationReading(Readings& readings, int column, int& index, double volts) {
+    auto& rows = readings.recentReadings;
+    double& sum = rows[Readings::sumsRow][column];
+    if (++index == kept) {
+        sum -= rows[0][column];
+        for (int row = 1; row < kept; ++row) rows[row - 1][column] = rows[row][column];
+        index = kept - 1;
+    }
+    rows[index][column] = volts;
+    sum += volts;
+    return sum / (index + 1);
+}
+
+void clearCalibrationReadings(Readings& readings, int column, int& index) {
+    readings.recentReadings[Readings::sumsRow][column] = 0;
+    index = -1;
+}
+
+void listReading(Control& list, const std::string& text) {
+    list.items.push_back(text);
+    const int count = static_cast<int>(list.items.size());
+    list.topIndex = count > kept ? count - kept : 0;
+}
+
+double zeroTorqueVolts(const Calibration& calibration, int motor) {
+    return -calibration.torqueIntercept[motor] / calibration.torqueSlope[motor];
+}
+
+}  // namespace gt

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "core/form.h"
+#include "core/tester_state.h"
+
+namespace gt {
+
+// The calibration windows' rolling ten readings of one motor, kept in their column of
+// recentReadings with its fill index (-1 when empty).
+
+// Adds a reading, dropping the oldest of ten; returns the average of those kept.
+double addCalibrationReading(Readings& readings, int column, int& index, double volts);
+// Empties the column: the next reading starts a new average.
+void clearCalibrationReadings(Readings& readings, int column, int& index);
+
+// Appends a reading to a window's list of readings, scrolled so that its last ten show.
+void listReading(Control& list, const std::string& text);
+
+// The voltage at which motor m's torque monitor shows no torque, by the calibration in memory.
+double zeroTorqueVolts(const Calibration& calibration, int motor);
+
+}  // namespace gt

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/tester.h"
+
+namespace gt {
+
+struct FitPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// y = slope × x + intercept, and how well the points follow it.
+struct FittedLine {
+    double slope = 0;
+    double intercept = 0;
+    double rSquared = 0;
+};
+
+// The fewest points a calibration line is fitted through.
+constexpr std::size_t fewestFitPoints = 4;
+
+// Least squares through the points. None with fewer than fewestFitPoints, or when every x is the
+// same (no slope can be found). Points that all have the same y lie exactly on their horizontal
+// line: r² is then 1.
+std::optional<FittedLine> lineFit(const std::vector<FitPoint>& points);
+
+// The fit the calibration windows show. When the points cannot be fitted the operator is told
+// why (ERROR!) and there is none; `xName` names what the points' x is ("volts", "speed").
+std::optional<FittedLine> fitForOperator(Tester& tester, const std::vector<FitPoint>& points, const std::string& xName);
+
+}  // namespace gt
