@@ -25,7 +25,8 @@ RigDevices::~RigDevices() = default;
 
 std::string RigDevices::command(const std::vector<std::string>& words) {
     if (!simulated_) return "there is no simulated rig in this run (--rig hardware)";
-    return sim::runRigCommand({simulated_->controller, simulated_->acquisition, simulated_->analogSignals}, words);
+    return sim::runRigCommand({simulated_->controller, simulated_->acquisition, simulated_->analogSignals,
+                                simulated_->slide, simulated_->digitalIo}, words);
 }
 
 std::vector<std::string> RigDevices::commandsSinceLastCall() {

@@ -3,9 +3,11 @@
 #include "devices/acquisition_driver.h"
 #include "devices/controller_connection.h"
 #include "devices/controller_library.h"
+#include "devices/digital_io_library.h"
 #include "devices/missing_acquisition_driver.h"
 #include "devices/missing_controller_connection.h"
 #include "devices/missing_controller_library.h"
+#include "devices/missing_digital_io_library.h"
 
 namespace gt {
 
@@ -22,10 +24,12 @@ struct Devices {
     ControllerLibrary* controllerLibrary = &missingControllerLibrary;           // the PCI controller's library
     ControllerConnection* controllerConnection = &missingControllerConnection;  // the Ethernet controller's link
     AcquisitionDriver* acquisitionDriver = &missingAcquisitionDriver;           // the acquisition unit's driver
+    DigitalIoLibrary* digitalIoLibrary = &missingDigitalIoLibrary;              // the encoder's digital I/O board
 
     MissingControllerLibrary missingControllerLibrary;
     MissingControllerConnection missingControllerConnection;
     MissingAcquisitionDriver missingAcquisitionDriver;
+    MissingDigitalIoLibrary missingDigitalIoLibrary;
 };
 
 }  // namespace gt

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "calibration/center_distance_zero.h"
 #include "calibration/seal_torque_setting.h"
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
@@ -12,7 +13,9 @@
 #include "core/install_path.h"
 #include "core/text_file.h"
 #include "instruments/acquisition.h"
+#include "instruments/center_distance_window.h"
 #include "instruments/temperature_window.h"
+#include "settings/default_settings_window.h"
 #include "testrun/test_abort.h"
 #include "testrun/test_start.h"
 #include "testrun/test_stop.h"
@@ -110,6 +113,7 @@ void wireMenuCommands(Tester& tester, Form& form) {
     const std::map<std::string, void (*)(Tester&)> commands{
         {"mnus", startTest},        {"mnustp", stopTest},        {"mnue", exitCommand},
         {"mnuson", noSealsCommand}, {"mnusoff", sealsOnCommand}, {"mnust", showTemperatures},
+        {"mnuscd", showCenterDistance}, {"mnurzd", resetZeroCenterDistance}, {"mnud", defaultsCommand},
     };
     for (const auto& control : form.controls()) {
         if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;

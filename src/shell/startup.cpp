@@ -10,6 +10,7 @@
 #include "core/main_timers.h"
 #include "graphs/live_plot.h"
 #include "instruments/acquisition.h"
+#include "instruments/center_distance.h"
 #include "settings/default_settings_file.h"
 #include "shell/installation_markers.h"
 #include "shell/machine_constants.h"
@@ -95,8 +96,7 @@ void runStartup(Tester& tester) {
                 setDriveMode(tester, mode);
             });
         }
-        // Unfinished: unless noCenterDistanceScale, openEncoderBoard follows them once the
-        // center-distance encoder exists.
+        if (!installation.noCenterDistanceScale) goOnAfterFailure(tester, [&] { openEncoderBoard(tester); });
     }
 
     loadDefaults(tester);

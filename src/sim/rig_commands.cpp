@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/numeric_text.h"
+#include "sim/slide_commands.h"
 
 namespace gt::sim {
 
@@ -147,6 +148,10 @@ std::string repair(RigUnderScript& rig, const Words& w) {
     return {};
 }
 
+std::string slide(RigUnderScript& rig, const Words& w) { return moveSlide(rig.slide, w); }
+
+std::string slideEncoderFault(RigUnderScript& rig, const Words& w) { return encoderFault(rig.slide, rig.digitalIo, w); }
+
 std::string fault(RigUnderScript& rig, const Words& w) {
     static const std::map<std::string, Command> faults = {{"controller", controllerFault},
                                                           {"acquisition", acquisitionFault},
@@ -156,16 +161,19 @@ std::string fault(RigUnderScript& rig, const Words& w) {
                                                           {"ratchet", ratchetFault},
                                                           {"spindle", spindleFault},
                                                           {"speed", speedFault},
-                                                          {"wear", wearFault}};
+                                                          {"wear", wearFault},
+                                                          {"encoder", slideEncoderFault}};
     if (w.size() < 2 || !faults.count(w[1]))
-        return "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed or wear";
+        return "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear or "
+               "encoder";
     return faults.at(w[1])(rig, w);
 }
 
 }  // namespace
 
 std::string runRigCommand(RigUnderScript rig, const Words& words) {
-    static const std::map<std::string, Command> commands = {{"teeth", gearTeeth}, {"fault", fault}, {"repair", repair}};
+    static const std::map<std::string, Command> commands = {
+        {"teeth", gearTeeth}, {"fault", fault}, {"repair", repair}, {"slide", slide}};
     if (words.empty() || !commands.count(words[0]))
         return "the simulated rig knows no command '" + (words.empty() ? std::string() : words[0]) + "'";
     return commands.at(words[0])(rig, words);

@@ -19,6 +19,7 @@ void SimulatedRigDevices::attach(Devices& devices) {
     devices.controllerLibrary = &library;
     devices.controllerConnection = connection.get();
     devices.acquisitionDriver = &acquisition;
+    devices.digitalIoLibrary = &digitalIo;
 }
 
 }  // namespace gt::sim

@@ -5,15 +5,18 @@
 #include "core/host.h"
 #include "devices/devices.h"
 #include "sim/controller_interpreter.h"
+#include "sim/center_distance_slide.h"
 #include "sim/rig_model.h"
 #include "sim/rig_signals.h"
 #include "sim/simulated_acquisition.h"
 #include "sim/simulated_controller_library.h"
+#include "sim/simulated_digital_io.h"
 
 namespace gt::sim {
 
 // The simulated rig with every device face built on it, for `--rig sim` and for tests: the
-// controller's faces and the acquisition unit wired to the rig's signals.
+// controller's faces, the acquisition unit wired to the rig's signals and the digital I/O board
+// wired to the center-distance slide's encoder.
 // With an Ethernet controller the simulated controller is served on loopback and reached
 // through the real TCP client; otherwise the communication object is the in-process face
 // (the PCI program never gives it an address). The PCI library face is always there: on the
@@ -37,6 +40,8 @@ public:
     std::unique_ptr<ControllerConnection> connection;
     RigSignals analogSignals{rig};  // not "signals": Qt takes that word for itself
     SimulatedAcquisition acquisition;
+    CenterDistanceSlide slide;
+    SimulatedDigitalIo digitalIo{slide};
 };
 
 }  // namespace gt::sim

@@ -7,6 +7,7 @@
 #include "core/install_path.h"
 #include "core/numeric_text.h"
 #include "core/serial_date.h"
+#include "instruments/center_distance_window.h"
 #include "testrun/interrupted_test.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
@@ -50,10 +51,9 @@ void archiveEarlierTestData(Tester& tester) {
 // The windows that follow the set-up; false when the operator cancelled one.
 bool runSetupFollowUps(Tester& tester) {
     const auto& installation = tester.state.installation;
-    // Unfinished: with backlashOption the backlash schedule window (bklm5), and unless
-    // noCenterDistanceScale the center-distance check (cendis), each waited for and cancellable,
-    // come here once those windows exist. Until then the operator is told that the test runs
-    // without them.
+    // Unfinished: with backlashOption the backlash schedule window (bklm5), waited for and
+    // cancellable, comes here once it exists. Until then the operator is told that the test runs
+    // without it.
     if (installation.backlashOption) {
         int style = style::ok;
         showMessage(tester,
@@ -61,13 +61,9 @@ bool runSetupFollowUps(Tester& tester) {
                     "program.  This test runs without backlash checks.",
                     "NOTICE", style);
     }
-    if (!installation.noCenterDistanceScale) {
-        int style = style::ok;
-        showMessage(tester,
-                    "The center distance check is not available yet in this version of the program.  Check the "
-                    "center distance by hand before you start the test.",
-                    "NOTICE", style);
-    }
+    // The slide must stand at the set-up's center distance before anything moves.
+    if (!installation.noCenterDistanceScale && !runCenterDistanceWindow(tester, CenterDistanceMode::target))
+        return false;
     return true;
 }
 
