@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The digital I/O board of the center-distance encoder on a real rig.
+  libcomedi-dev
   xvfb xauth
   # Faces as wide as the ones the windows were laid out in, so that captions fit as designed.
   fonts-liberation

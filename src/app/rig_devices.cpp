@@ -1,5 +1,6 @@
 #include "app/rig_devices.h"
 
+#include "comedi/comedi_digital_io.h"
 #include "net/tcp_controller_connection.h"
 #include "sim/rig_commands.h"
 #include "sim/simulated_devices.h"
@@ -8,12 +9,15 @@ namespace gt {
 
 RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir) {
     if (rig == "hardware") {
-        // Only the Ethernet controller has a real link on this platform: the PCI controller's
-        // library and the acquisition unit's driver are not installed here.
+        // The Ethernet controller and the encoder's digital I/O board have real backends on this
+        // platform: the PCI controller's library and the acquisition unit's driver are not
+        // installed here.
         ethernetLink_ = std::make_unique<TcpControllerConnection>(host);
         devices_.controllerLibrary = &devices_.missingControllerLibrary;
         devices_.controllerConnection = ethernetLink_.get();
         devices_.acquisitionDriver = &devices_.missingAcquisitionDriver;
+        digitalIo_ = std::make_unique<ComediDigitalIo>();
+        devices_.digitalIoLibrary = digitalIo_.get();
         return;
     }
     const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");

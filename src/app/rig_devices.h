@@ -15,6 +15,7 @@ namespace sim {
 class SimulatedRigDevices;
 }  // namespace sim
 class TcpControllerConnection;
+class ComediDigitalIo;
 
 // The devices of `--rig sim` (every device on one simulated rig; with ethernet.yes the
 // controller is reached through the real TCP client on loopback) or `--rig hardware` (the real
@@ -35,6 +36,7 @@ private:
     Devices devices_;
     std::unique_ptr<sim::SimulatedRigDevices> simulated_;
     std::unique_ptr<TcpControllerConnection> ethernetLink_;
+    std::unique_ptr<ComediDigitalIo> digitalIo_;
     std::uint64_t commandsReported_ = 0;  // sequence number of the next command to report
 };
 
