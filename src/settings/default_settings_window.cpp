@@ -172,7 +172,7 @@ double wearLimitInchesFromMillimetres(double millimetres) {
 }
 
 std::unique_ptr<Form> buildDefaultSettingsWindow(Tester& tester) {
-    auto form = std::make_unique<Form>(windowName, "Default Settings", Rect{0, 0, 5460, 4560});
+    auto form = std::make_unique<Form>(windowName, "Default Settings", Rect{0, 0, 5460, 4200});
     form->controlBox = false;
     addRow(*form, "Label1", "Adjust for Seal Torque after (min.):", "ast", 240);
     addRow(*form, "Label2", "Center Distance needs to be within (in.):", "cdntb", 600);
@@ -183,15 +183,15 @@ std::unique_ptr<Form> buildDefaultSettingsWindow(Tester& tester) {
     addRow(*form, "Label7", "ANSI Sound Filter (Flat, A, B, C):", "asfe", 2040);
     form->add(ControlKind::CheckBox, "Check1", "2nd K-Type Thermocouple Installed", {labelLeft, 2400, 3495, rowHeight});
 
-    form->add(ControlKind::Frame, "Frame1", "Unit System", {labelLeft, 2760, 2415, 615});
+    form->add(ControlKind::Frame, "Frame1", "Unit System", {labelLeft, 2760, 2415, 735});
     // Positions inside the frame are the frame's own.
-    auto& english = form->add(ControlKind::OptionButton, "Option1", "English", {120, 270, 1035, rowHeight});
-    auto& si = form->add(ControlKind::OptionButton, "Option2", "SI", {1275, 270, 975, rowHeight});
+    auto& english = form->add(ControlKind::OptionButton, "Option1", "English", {120, 330, 1035, rowHeight});
+    auto& si = form->add(ControlKind::OptionButton, "Option2", "SI", {1275, 330, 975, rowHeight});
     english.parent = si.parent = "Frame1";
     english.checked = true;
 
-    auto& saveButton = form->add(ControlKind::Button, "Save", "Save", {2880, 2880, 1095, 375});
-    auto& cancel = form->add(ControlKind::Button, "Cancel", "Cancel", {4095, 2880, 1095, 375});
+    auto& saveButton = form->add(ControlKind::Button, "Save", "Save", {2880, 2940, 1095, 375});
+    auto& cancel = form->add(ControlKind::Button, "Cancel", "Cancel", {4095, 2940, 1095, 375});
     cancel.isCancel = true;
 
     Form& window = *form;
