@@ -1,8 +1,11 @@
 #include "instruments/center_distance.h"
 
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/install_path.h"
@@ -37,7 +40,14 @@ struct FailedCall {
     std::int32_t code = 0;
 };
 
-std::int32_t board(const Tester& tester) { return static_cast<std::int32_t>(tester.state.instruments.dioBoardNumber); }
+// The board number as the library takes it; a number from the file that no board can have
+// (beyond 32 bits) is passed as -1, which the library refuses as it refuses any unknown board.
+std::int32_t board(const Tester& tester) {
+    const double number = tester.state.instruments.dioBoardNumber;
+    if (!(number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()))
+        return -1;
+    return static_cast<std::int32_t>(number);
+}
 
 std::string portCall(const char* name, std::int32_t port) { return std::string(name) + " port " + std::to_string(port); }
 
@@ -97,23 +107,28 @@ void openEncoderBoard(Tester& tester) {
 
     auto& library = *tester.devices.digitalIoLibrary;
     const auto number = board(tester);
-    std::optional<FailedCall> failed;
-    auto call = [&](std::string name, std::int32_t code) {
-        if (!failed && code != digitalIoResult::ok) failed = FailedCall{std::move(name), code};
-        return !failed;
+    struct Step {
+        std::string call;
+        std::function<std::int32_t()> run;
     };
-    call("declareRevision", library.declareRevision(libraryRevision)) &&
-        call("errHandling", library.errHandling(reportEveryError, keepRunning)) &&
-        call(portCall("dConfigPort", firstPortA), library.dConfigPort(number, firstPortA, input)) &&
-        call(portCall("dConfigPort", firstPortB), library.dConfigPort(number, firstPortB, input)) &&
-        call(portCall("dConfigPort", firstPortCLow), library.dConfigPort(number, firstPortCLow, output)) &&
-        call(portCall("dConfigPort", firstPortCHigh), library.dConfigPort(number, firstPortCHigh, output)) &&
-        call(portCall("dOut", firstPortCLow), library.dOut(number, firstPortCLow, 0)) &&
-        call(portCall("dOut", firstPortCHigh), library.dOut(number, firstPortCHigh, encoderEnable));
-    if (failed)
-        report(tester, "The linear encoder's board could not be set up.\r" + describe(tester, *failed) +
-                           "\rThe center distance cannot be read until the board is mended and the program started "
-                           "again.");
+    const std::vector<Step> steps{
+        {"declareRevision", [&] { return library.declareRevision(libraryRevision); }},
+        {"errHandling", [&] { return library.errHandling(reportEveryError, keepRunning); }},
+        {portCall("dConfigPort", firstPortA), [&] { return library.dConfigPort(number, firstPortA, input); }},
+        {portCall("dConfigPort", firstPortB), [&] { return library.dConfigPort(number, firstPortB, input); }},
+        {portCall("dConfigPort", firstPortCLow), [&] { return library.dConfigPort(number, firstPortCLow, output); }},
+        {portCall("dConfigPort", firstPortCHigh), [&] { return library.dConfigPort(number, firstPortCHigh, output); }},
+        {portCall("dOut", firstPortCLow), [&] { return library.dOut(number, firstPortCLow, 0); }},
+        {portCall("dOut", firstPortCHigh), [&] { return library.dOut(number, firstPortCHigh, encoderEnable); }},
+    };
+    for (const auto& step : steps) {
+        if (const auto code = step.run()) {
+            report(tester, "The linear encoder's board could not be set up.\r" + describe(tester, {step.call, code}) +
+                               "\rThe center distance cannot be read until the board is mended and the program "
+                               "started again.");
+            return;
+        }
+    }
 }
 
 EncoderReading readCenterDistance(Tester& tester, double& position) {
