@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VirtualHost host{46027.5};
     sim::SimulatedRigDevices rig{host, {}};
     for (const auto& step : steps)
-        if (step.verb == "rig") sim::runRigCommand({rig.controller, rig.acquisition, rig.analogSignals, rig.analyzer}, step.words);
+        if (step.verb == "rig")
+            sim::runRigCommand({rig.controller, rig.acquisition, rig.analogSignals, rig.analyzer, rig.slide, rig.digitalIo},
+                               step.words);
     return 0;
 }

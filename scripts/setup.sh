@@ -10,6 +10,8 @@ packages=(
   # The saved graphs are drawn with QCustomPlot; their benchmark times gnuplot beside it.
   libqcustomplot-dev zlib1g-dev gnuplot-nox
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The digital I/O board of the center-distance encoder on a real rig.
+  libcomedi-dev
   xvfb xauth
   # The built-in sound analyzer captures the sound card through ALSA.
   libasound2-dev

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "analyzer/built_in_analyzer.h"
+#include "comedi/comedi_digital_io.h"
 #include "net/tcp_controller_connection.h"
 #include "sim/rig_commands.h"
 #include "sim/simulated_devices.h"
@@ -25,7 +26,8 @@ std::string soundInput(const std::filesystem::path& installDir) {
 
 RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir) {
     if (rig == "hardware") {
-        // Only the Ethernet controller and the sound analyzer (built in) have a real link on this
+        // The Ethernet controller, the encoder's digital I/O board and the sound analyzer (built in)
+        // have real backends on this
         // platform: the PCI controller's library and the acquisition unit's driver are not
         // installed here.
         ethernetLink_ = std::make_unique<TcpControllerConnection>(host);
@@ -34,6 +36,8 @@ RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem
         devices_.acquisitionDriver = &devices_.missingAcquisitionDriver;
         builtInAnalyzer_ = std::make_unique<analyzer::BuiltInAnalyzer>(soundInput(installDir), installDir);
         devices_.analyzerLink = builtInAnalyzer_.get();
+        digitalIo_ = std::make_unique<ComediDigitalIo>();
+        devices_.digitalIoLibrary = digitalIo_.get();
         return;
     }
     const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");
@@ -45,8 +49,9 @@ RigDevices::~RigDevices() = default;
 
 std::string RigDevices::command(const std::vector<std::string>& words) {
     if (!simulated_) return "there is no simulated rig in this run (--rig hardware)";
-    return sim::runRigCommand(
-        {simulated_->controller, simulated_->acquisition, simulated_->analogSignals, simulated_->analyzer}, words);
+    return sim::runRigCommand({simulated_->controller, simulated_->acquisition, simulated_->analogSignals,
+                               simulated_->analyzer, simulated_->slide, simulated_->digitalIo},
+                              words);
 }
 
 std::vector<std::string> RigDevices::commandsSinceLastCall() {

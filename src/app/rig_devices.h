@@ -18,6 +18,7 @@ class TcpControllerConnection;
 namespace analyzer {
 class BuiltInAnalyzer;
 }  // namespace analyzer
+class ComediDigitalIo;
 
 // The devices of `--rig sim` (every device on one simulated rig; with ethernet.yes the
 // controller is reached through the real TCP client on loopback) or `--rig hardware` (the real
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<sim::SimulatedRigDevices> simulated_;
     std::unique_ptr<TcpControllerConnection> ethernetLink_;
     std::unique_ptr<analyzer::BuiltInAnalyzer> builtInAnalyzer_;
+    std::unique_ptr<ComediDigitalIo> digitalIo_;
     std::uint64_t commandsReported_ = 0;  // sequence number of the next command to report
 };
 

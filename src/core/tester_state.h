@@ -191,7 +191,6 @@ struct Instruments {
     double motorSignalVolts = 0;  // the averaged torque voltage of the last motor signal reading
     int leftSpeedAtReading = 0;   // RPM
     int rightSpeedAtReading = 0;  // RPM
-    bool centerDistanceShowMode = false;
     double dioBoardNumber = 0;
     std::array<std::string, 32> soundBandName{};
     std::array<std::string, 32> soundLevel{};

@@ -5,11 +5,13 @@
 #include "devices/charting_library.h"
 #include "devices/controller_connection.h"
 #include "devices/controller_library.h"
+#include "devices/digital_io_library.h"
 #include "devices/missing_acquisition_driver.h"
 #include "devices/missing_analyzer_link.h"
 #include "devices/missing_charting_library.h"
 #include "devices/missing_controller_connection.h"
 #include "devices/missing_controller_library.h"
+#include "devices/missing_digital_io_library.h"
 #include "devices/missing_window_output.h"
 #include "devices/window_output.h"
 
@@ -31,6 +33,7 @@ struct Devices {
     AnalyzerLink* analyzerLink = &missingAnalyzerLink;                          // the sound analyzer
     ChartingLibrary* chartingLibrary = &missingChartingLibrary;                 // draws the saved graphs
     WindowOutput* windowOutput = &missingWindowOutput;                          // prints and pictures windows
+    DigitalIoLibrary* digitalIoLibrary = &missingDigitalIoLibrary;              // the encoder's digital I/O board
 
     MissingControllerLibrary missingControllerLibrary;
     MissingControllerConnection missingControllerConnection;
@@ -38,6 +41,7 @@ struct Devices {
     MissingAnalyzerLink missingAnalyzerLink;
     MissingChartingLibrary missingChartingLibrary;
     MissingWindowOutput missingWindowOutput;
+    MissingDigitalIoLibrary missingDigitalIoLibrary;
 };
 
 }  // namespace gt

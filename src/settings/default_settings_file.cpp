@@ -1,5 +1,6 @@
 #include "settings/default_settings_file.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,38 @@ int readSettings(DefaultSettings& settings, ItemReader& reader) {
     return read;
 }
 
+// The rules of the Default Settings window's Save, applied to what was read: a setting that
+// breaks them takes its factory value. Returns the settings replaced ("record interval 0"),
+// empty when none was.
+std::string replaceRefusedSettings(TesterState& state) {
+    TesterState factory;
+    setFactoryDefaults(factory);
+    auto& settings = state.defaults;
+    std::string refused;
+    auto replace = [&](double& value, double factoryValue, const char* name) {
+        refused += (refused.empty() ? "" : ", ") + std::string(name) + " " + shortestNumber(value);
+        value = factoryValue;
+    };
+    struct Positive {
+        double* value;
+        double factoryValue;
+        const char* name;
+    };
+    for (const auto& [value, factoryValue, name] :
+         {Positive{&settings.sealTorqueDelayMinutes, factory.defaults.sealTorqueDelayMinutes, "seal torque delay"},
+          Positive{&settings.centerDistanceTolerance, factory.defaults.centerDistanceTolerance,
+                   "center distance tolerance"},
+          Positive{&settings.recordIntervalMinutes, factory.defaults.recordIntervalMinutes, "record interval"},
+          Positive{&settings.wearFailureLimit, factory.defaults.wearFailureLimit, "wear failure limit"}}) {
+        if (!(*value > 0) || !std::isfinite(*value)) replace(*value, factoryValue, name);
+    }
+    // The filter is a setting only where sound is measured.
+    const double weighting = settings.soundWeighting;
+    if (state.installation.soundEnabled && !(weighting == 0 || weighting == 1 || weighting == 2 || weighting == 3))
+        replace(settings.soundWeighting, factory.defaults.soundWeighting, "ANSI sound filter");
+    return refused;
+}
+
 }  // namespace
 
 void setFactoryDefaults(TesterState& state) {
@@ -71,17 +104,24 @@ void loadDefaults(Tester& tester) {
         return;
     }
 
+    std::string problems;
     try {
         auto reader = ItemReader::fromFile(path);
         if (int read = readSettings(tester.state.defaults, reader); read < settingCount) {
-            warn(tester, std::string(defaultSettingsFileName) + " holds only " + std::to_string(read) + " of its " +
-                             std::to_string(settingCount) + " settings.  Factory values are used for the other " +
-                             std::to_string(settingCount - read) + ".");
+            problems = std::string(defaultSettingsFileName) + " holds only " + std::to_string(read) + " of its " +
+                       std::to_string(settingCount) + " settings.  Factory values are used for the other " +
+                       std::to_string(settingCount - read) + ".";
         }
+        if (const auto refused = replaceRefusedSettings(tester.state); !refused.empty())
+            problems += (problems.empty() ? "" : "\r") + std::string(defaultSettingsFileName) +
+                        " holds values that the Default Settings window does not accept: " + refused +
+                        ".  Factory values are used for them.";
     } catch (const FileReadError& error) {
-        warn(tester, std::string(defaultSettingsFileName) + " could not be read (" + error.what() +
-                         ").  The factory settings are used.");
+        setFactoryDefaults(tester.state);
+        problems = std::string(defaultSettingsFileName) + " could not be read (" + error.what() +
+                   ").  The factory settings are used.";
     }
+    if (!problems.empty()) warn(tester, problems);
     applyUnitLabels(tester);
 }
 
@@ -91,7 +131,9 @@ void saveDefaults(Tester& tester) {
                     {settings.metricUnits ? "metric" : "english", shortestNumber(settings.sealTorqueDelayMinutes),
                      shortestNumber(settings.centerDistanceTolerance), shortestNumber(settings.recordIntervalMinutes),
                      shortestNumber(settings.wearFailureLimit), settings.secondThermocouple ? "extra" : "no",
-                     shortestNumber(settings.micSerialNumber), shortestNumber(settings.soundWeighting)});
+                     shortestNumber(settings.micSerialNumber),
+                     // Without sound measurement there is no filter to keep: the line stays empty.
+                     tester.state.installation.soundEnabled ? shortestNumber(settings.soundWeighting) : ""});
     const auto& installation = tester.state.installation;
     // At start-up the defaults come before the analyzer is linked: its start configures it.
     const bool analyzerLinked = tester.state.instruments.soundLevelLink != 0;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "backlash/backlash_gear_window.h"
+#include "calibration/center_distance_zero.h"
 #include "calibration/seal_torque_setting.h"
 #include "calibration/seal_torque_window.h"
 #include "calibration/torque_calibration_window.h"
@@ -19,8 +20,10 @@
 #include "graphs/graph_window.h"
 #include "graphs/saved_graphs.h"
 #include "instruments/acquisition.h"
+#include "instruments/center_distance_window.h"
 #include "instruments/sound_analyzer.h"
 #include "instruments/temperature_window.h"
+#include "settings/default_settings_window.h"
 #include "testrun/test_abort.h"
 #include "testrun/test_start.h"
 #include "testrun/test_stop.h"
@@ -122,6 +125,7 @@ void wireMenuCommands(Tester& tester, Form& form) {
         {"mnuclmt", [](Tester& t) { calibrateMotorTorque(t, "X"); }},
         {"mnucrmt", [](Tester& t) { calibrateMotorTorque(t, "Y"); }},
         {"mnucseal", determineSealTorque},
+        {"mnuscd", showCenterDistance}, {"mnurzd", resetZeroCenterDistance}, {"mnud", defaultsCommand},
     };
     // The saved graphs: which quantities each entry draws (wear, efficiency, IR temperature,
     // sound), and the quantity of each multiple-test entry.

@@ -13,6 +13,7 @@
 #include "graphs/graph_window.h"
 #include "graphs/live_plot.h"
 #include "instruments/acquisition.h"
+#include "instruments/center_distance.h"
 #include "instruments/sound_analyzer.h"
 #include "settings/default_settings_file.h"
 #include "shell/installation_markers.h"
@@ -102,8 +103,7 @@ void runStartup(Tester& tester) {
                 setDriveMode(tester, mode);
             });
         }
-        // Unfinished: unless noCenterDistanceScale, openEncoderBoard follows them once the
-        // center-distance encoder exists.
+        if (!installation.noCenterDistanceScale) goOnAfterFailure(tester, [&] { openEncoderBoard(tester); });
     }
 
     loadDefaults(tester);

@@ -1,6 +1,9 @@
 #include "shell/window_looks.h"
 
+#include "calibration/center_distance_zero.h"
+#include "instruments/center_distance_window.h"
 #include "instruments/temperature_window.h"
+#include "settings/default_settings_window.h"
 #include "shell/startup.h"
 #include "testrun/setup_window.h"
 #include "ui/dialogs.h"
@@ -55,6 +58,26 @@ WindowLook temperatureLook(const char* look, bool metricUnits, bool secondThermo
             }};
 }
 
+// The center-distance window from its three callers: the menu's zeroing and showing, and the
+// test start's target, here 4 in. (101.60 mm).
+WindowLook centerDistanceLook(const char* look, bool metricUnits, void (*show)(Tester&)) {
+    return {"cendis", look, [=](Tester& tester) {
+                showMainWindow(tester, metricUnits, false);
+                tester.state.testSetup[setupRow::centerDistanceAndSpeed][0] = std::string("4");
+                show(tester);
+            }};
+}
+
+void showTargetCenterDistance(Tester& tester) { runCenterDistanceWindow(tester, CenterDistanceMode::target); }
+
+WindowLook defaultsLook(const char* look, bool metricUnits, bool soundEnabled) {
+    return {"dflt", look, [=](Tester& tester) {
+                showMainWindow(tester, metricUnits, false);
+                tester.state.installation.soundEnabled = soundEnabled;
+                defaultsCommand(tester);
+            }};
+}
+
 void askForNotes(Tester& tester) {
     // The block form is the caller's choice: it shows the multi-line box of the window that a
     // first question has loaded.
@@ -91,6 +114,13 @@ std::vector<WindowLook> windowLooks() {
         temperatureLook("English units", false, false),
         temperatureLook("English units, second thermocouple", false, true),
         temperatureLook("SI units, second thermocouple", true, true),
+        centerDistanceLook("zeroing, English units", false, resetZeroCenterDistance),
+        centerDistanceLook("zeroing, SI units", true, resetZeroCenterDistance),
+        centerDistanceLook("showing", false, showCenterDistance),
+        centerDistanceLook("target, English units", false, showTargetCenterDistance),
+        centerDistanceLook("target, SI units", true, showTargetCenterDistance),
+        defaultsLook("English units, sound", false, true),
+        defaultsLook("SI units, no sound", true, false),
     };
 }
 

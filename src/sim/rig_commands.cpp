@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/numeric_text.h"
+#include "sim/slide_commands.h"
 
 namespace gt::sim {
 
@@ -224,6 +225,10 @@ std::string seals(RigUnderScript& rig, const Words& w) {
     return {};
 }
 
+std::string slide(RigUnderScript& rig, const Words& w) { return moveSlide(rig.slide, w); }
+
+std::string slideEncoderFault(RigUnderScript& rig, const Words& w) { return encoderFault(rig.slide, rig.digitalIo, w); }
+
 std::string fault(RigUnderScript& rig, const Words& w) {
     static const std::map<std::string, Command> faults = {{"controller", controllerFault},
                                                           {"acquisition", acquisitionFault},
@@ -234,9 +239,10 @@ std::string fault(RigUnderScript& rig, const Words& w) {
                                                           {"spindle", spindleFault},
                                                           {"speed", speedFault},
                                                           {"wear", wearFault},
-                                                          {"analyzer", analyzerFault}};
+                                                          {"analyzer", analyzerFault}, {"encoder", slideEncoderFault}};
     if (w.size() < 2 || !faults.count(w[1]))
-        return "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear or analyzer";
+        return "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear, analyzer "
+               "or encoder";
     return faults.at(w[1])(rig, w);
 }
 
@@ -245,7 +251,7 @@ std::string fault(RigUnderScript& rig, const Words& w) {
 std::string runRigCommand(RigUnderScript rig, const Words& words) {
     static const std::map<std::string, Command> commands = {
         {"teeth", gearTeeth}, {"free-play", freePlay}, {"fault", fault},  {"repair", repair},
-        {"load", heldLoad},   {"monitor", monitorLine}, {"seals", seals}};
+        {"load", heldLoad},   {"monitor", monitorLine}, {"seals", seals}, {"slide", slide}};
     if (words.empty() || !commands.count(words[0]))
         return "the simulated rig knows no command '" + (words.empty() ? std::string() : words[0]) + "'";
     return commands.at(words[0])(rig, words);

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "sim/controller_interpreter.h"
+#include "sim/center_distance_slide.h"
 #include "sim/rig_signals.h"
 #include "sim/simulated_analyzer.h"
 #include "sim/simulated_acquisition.h"
+#include "sim/simulated_digital_io.h"
 
 namespace gt::sim {
 
@@ -16,10 +18,12 @@ struct RigUnderScript {
     SimulatedAcquisition& acquisition;
     RigSignals& signals;
     SimulatedAnalyzer& analyzer;
+    CenterDistanceSlide& slide;
+    SimulatedDigitalIo& digitalIo;
 };
 
 // Runs one "rig ..." step of an operator script (the words after "rig"): sets up the gear pair
-// or injects a fault. Returns an error text, empty when done. The commands are listed in
+// or injects a fault, or moves the center-distance slide. Returns an error text, empty when done. The commands are listed in
 // docs/automation.md.
 std::string runRigCommand(RigUnderScript rig, const std::vector<std::string>& words);
 

@@ -21,6 +21,7 @@ void SimulatedRigDevices::attach(Devices& devices) {
     devices.acquisitionDriver = &acquisition;
     devices.analyzerLink = &analyzer;
     devices.chartingLibrary = &charting;
+    devices.digitalIoLibrary = &digitalIo;
 }
 
 }  // namespace gt::sim

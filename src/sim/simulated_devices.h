@@ -5,18 +5,20 @@
 #include "core/host.h"
 #include "devices/devices.h"
 #include "sim/controller_interpreter.h"
+#include "sim/center_distance_slide.h"
 #include "sim/recording_charting_library.h"
 #include "sim/rig_model.h"
 #include "sim/rig_signals.h"
 #include "sim/simulated_analyzer.h"
 #include "sim/simulated_acquisition.h"
 #include "sim/simulated_controller_library.h"
+#include "sim/simulated_digital_io.h"
 
 namespace gt::sim {
 
 // The simulated rig with every device face built on it, for `--rig sim` and for tests: the
-// controller's faces and the acquisition unit wired to the rig's signals, the sound analyzer
-// listening to the rig.
+// controller's faces, the acquisition unit wired to the rig's signals, the digital I/O board
+// wired to the center-distance slide's encoder and the sound analyzer listening to the rig.
 // With an Ethernet controller the simulated controller is served on loopback and reached
 // through the real TCP client; otherwise the communication object is the in-process face
 // (the PCI program never gives it an address). The PCI library face is always there: on the
@@ -44,6 +46,8 @@ public:
     // The charting library of a run without a screen: it draws nothing and answers as the
     // library does, so the saved graphs run through; the program's own screen replaces it.
     RecordingChartingLibrary charting;
+    CenterDistanceSlide slide;
+    SimulatedDigitalIo digitalIo{slide};
 };
 
 }  // namespace gt::sim

@@ -7,6 +7,7 @@
 #include "core/install_path.h"
 #include "core/numeric_text.h"
 #include "core/serial_date.h"
+#include "instruments/center_distance_window.h"
 #include "testrun/interrupted_test.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
@@ -53,16 +54,9 @@ bool runSetupFollowUps(Tester& tester) {
     if (installation.backlashOption && tester.testRunHooks.scheduleBacklashChecks &&
         !tester.testRunHooks.scheduleBacklashChecks(tester))
         return false;
-    // Unfinished: unless noCenterDistanceScale the center-distance check (cendis), waited for and
-    // cancellable, comes here once that window exists. Until then the operator is told to check
-    // the center distance by hand.
-    if (!installation.noCenterDistanceScale) {
-        int style = style::ok;
-        showMessage(tester,
-                    "The center distance check is not available yet in this version of the program.  Check the "
-                    "center distance by hand before you start the test.",
-                    "NOTICE", style);
-    }
+    // The slide must stand at the set-up's center distance before anything moves.
+    if (!installation.noCenterDistanceScale && !runCenterDistanceWindow(tester, CenterDistanceMode::target))
+        return false;
     return true;
 }
 

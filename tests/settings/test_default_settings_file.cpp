@@ -16,13 +16,15 @@ struct DefaultSettingsFileTest : ::testing::Test, testing::ShellFixture {
 
 TEST_F(DefaultSettingsFileTest, MissingFileIsWrittenWithTheFactorySettings) {
     loadDefaults(tester);
-    EXPECT_EQ(installDir.read("dflt-m5.inp"), "english\r\n240\r\n.001\r\n1\r\n.125\r\nno\r\n158313\r\n0\r\n");
+    // Without sound measurement the filter's line stays empty.
+    EXPECT_EQ(installDir.read("dflt-m5.inp"), "english\r\n240\r\n.001\r\n1\r\n.125\r\nno\r\n158313\r\n\r\n");
     EXPECT_FALSE(settings().metricUnits);
     EXPECT_EQ(settings().micSerialNumber, 158313);
     EXPECT_TRUE(messages->empty());
 }
 
 TEST_F(DefaultSettingsFileTest, SettingsReadBackAsSaved) {
+    installation().soundEnabled = true;
     loadDefaults(tester);
     settings() = {true, 30, 0.0005, 2.5, 0.1, true, 2044, 1};
     saveDefaults(tester);
@@ -49,19 +51,44 @@ TEST_F(DefaultSettingsFileTest, WordsAreTakenExactlyAndAnEmptyFilterReadsFlat) {
     EXPECT_TRUE(messages->empty());
 }
 
+// What is missing, and what the Default Settings window would refuse to save, takes its factory
+// value; one warning says which.
 TEST_F(DefaultSettingsFileTest, ShortFileKeepsFactoryValuesForWhatIsMissingAndSaysSoOnce) {
     mark("dflt-m5.inp", "metric\r\n60\r\nabout .002\r\n");
     loadDefaults(tester);
     EXPECT_TRUE(settings().metricUnits);
     EXPECT_EQ(settings().sealTorqueDelayMinutes, 60);
-    EXPECT_EQ(settings().centerDistanceTolerance, 0);  // text where a number belongs
+    EXPECT_EQ(settings().centerDistanceTolerance, 0.001);  // text where a number belongs reads 0
     EXPECT_EQ(settings().recordIntervalMinutes, 1);
     EXPECT_EQ(settings().wearFailureLimit, 0.125);
     EXPECT_EQ(settings().micSerialNumber, 158313);
-    EXPECT_EQ(*messages, (std::vector<ShownMessage>{{"WARNING!",
-                                                     "dflt-m5.inp holds only 3 of its 8 settings.  Factory "
-                                                     "values are used for the other 5."}}));
+    EXPECT_EQ(*messages, (std::vector<ShownMessage>{
+                             {"WARNING!",
+                              "dflt-m5.inp holds only 3 of its 8 settings.  Factory values are used for the other "
+                              "5.\rdflt-m5.inp holds values that the Default Settings window does not accept: center "
+                              "distance tolerance 0.  Factory values are used for them."}}));
     EXPECT_EQ(mainWindow(tester)("lrl", 2).caption, "Wear (mm.):");
+}
+
+// Loading applies Save's rules: no test could start on a record interval of 0, and the analyzer
+// knows no fifth weighting. Without sound measurement the filter is no setting and is let be.
+TEST_F(DefaultSettingsFileTest, ValuesThatSaveRefusesFallBackToTheFactoryValuesWithOneWarning) {
+    for (const bool sound : {true, false}) {
+        installation().soundEnabled = sound;
+        mark("dflt-m5.inp", "english\r\n30\r\n.002\r\n0\r\n-.1\r\nno\r\n2044\r\n5\r\n");
+        const auto shownBefore = messages->size();
+        loadDefaults(tester);
+        EXPECT_EQ(settings().sealTorqueDelayMinutes, 30);
+        EXPECT_EQ(settings().centerDistanceTolerance, 0.002);
+        EXPECT_EQ(settings().recordIntervalMinutes, 1);
+        EXPECT_EQ(settings().wearFailureLimit, 0.125);
+        EXPECT_EQ(settings().soundWeighting, sound ? 0 : 5);
+        ASSERT_EQ(messages->size(), shownBefore + 1);
+        EXPECT_EQ(messages->back().text,
+                  std::string("dflt-m5.inp holds values that the Default Settings window does not accept: record "
+                              "interval 0, wear failure limit -.1") +
+                      (sound ? ", ANSI sound filter 5" : "") + ".  Factory values are used for them.");
+    }
 }
 
 }  // namespace

@@ -143,15 +143,16 @@ TEST_F(MainWindowTest, CommandsNotBuiltYetSaySoInsteadOfDoingNothing) {
         if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;
         if (control->name == "mnuson" || control->name == "mnusoff" || control->name == "mnue" ||
             control->name == "mnus" || control->name == "mnust" || control->name.starts_with("mnusg") ||
-            control->name == "mnuclmt" || control->name == "mnucrmt" || control->name == "mnucseal")
+            control->name == "mnuclmt" || control->name == "mnucrmt" || control->name == "mnucseal" ||
+            control->name == "mnuscd" || control->name == "mnurzd" || control->name == "mnud")
             continue;
         ASSERT_TRUE(control->onClick) << control->name;
-        // Hidden entries (efficiency graphs, Show Center Distance) are still wired for other installations.
+        // Hidden entries (efficiency graphs) are still wired for other installations.
         control->onClick();
         ++commands;
     }
     ASSERT_EQ(messages->size(), static_cast<std::size_t>(commands));
-    EXPECT_EQ(commands, 1 + 1 + 1 + 4 + 1);
+    EXPECT_EQ(commands, 0);
     EXPECT_EQ(messages->front(),
               (ShownMessage{"NOTICE", "Gears Setup > Basklash is not available yet in this version of the program."}));
     EXPECT_NE(std::find(messages->begin(), messages->end(),

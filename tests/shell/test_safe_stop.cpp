@@ -5,6 +5,7 @@
 #include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
 #include "controller/read_back.h"
+#include "instruments/center_distance.h"
 #include "shell/shell_fixture.h"
 #include "shell/unhandled_errors.h"
 #include "ui/main_window_state.h"
@@ -84,6 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PhaseCase{"Stopping", TestPhase::stopping, true, false, TestPhase::halted},
                       PhaseCase{"Halted", TestPhase::halted, false, false, TestPhase::halted}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A board call that fails while a test runs no longer ends the program with the motors turning:
+// the reading goes up to the top-level handler, which stops the machine and says why.
+using EncoderDuringATest = SafeStop;
+TEST_F(EncoderDuringATest, AFailingBoardCallStopsTheMachine) {
+    tester.state.test.phase = TestPhase::running;
+    rig.devices.digitalIo.failNextCall("dIn");
+    host.dispatch([this] {
+        double position = 0;
+        readCenterDistance(tester, position);
+    });
+    const auto& axes = rig.devices.rig;
+    EXPECT_TRUE(!axes.axis(0).motorOn && !axes.axis(1).motorOn);
+    EXPECT_EQ(tester.state.test.phase, TestPhase::halted);
+    ASSERT_EQ(messages->size(), 1u);
+    EXPECT_NE(messages->back().text.find("The linear encoder could not be read."), std::string::npos);
+    EXPECT_NE(messages->back().text.find("motors switched off"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace gt

@@ -359,6 +359,18 @@ TEST_F(StartupTest, ClientOptionsShowCyclesAndCenterDistance) {
     EXPECT_FALSE(other("mnuscd").enabled);
 }
 
+// The encoder's board is set up (8 on port C high) where the installation has a scale and a
+// machine, and left alone otherwise.
+TEST_F(StartupTest, TheEncoderBoardIsOpenedWhereThereIsAScale) {
+    for (const char* marker : {"", "noscale.yes", "progwork.yes"}) {
+        ShellFixture fx;
+        if (*marker) fx.mark(marker);
+        fx.start();
+        EXPECT_EQ(fx.rig.devices.digitalIo.written(13), *marker ? -1 : 8) << marker;
+        EXPECT_TRUE(fx.messages->empty()) << marker;
+    }
+}
+
 TEST_F(StartupTest, EfficiencyShowsItsLabelsAndGraphs) {
     mark("effic.yes");
     Form& form = start();

@@ -15,7 +15,9 @@ struct RigCommands : ::testing::Test {
     SimulatedAcquisition& acquisition = devices.acquisition;
 
     std::string run(const std::vector<std::string>& words) {
-        return runRigCommand({devices.controller, acquisition, devices.analogSignals, devices.analyzer}, words);
+        return runRigCommand({devices.controller, acquisition, devices.analogSignals, devices.analyzer, devices.slide,
+                              devices.digitalIo},
+                             words);
     }
 };
 
@@ -25,13 +27,14 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
         std::string error;
     };
     for (const auto& [words, error] : std::vector<Case>{
-             {{"slide", "0.4"}, "the simulated rig knows no command 'slide'"},
+             {{"shove", "0.4"}, "the simulated rig knows no command 'shove'"},
              {{"teeth", "32"}, "rig teeth takes the teeth of the left and the right gear"},
              {{"teeth", "0", "32"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"teeth", "3e9", "o"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"teeth", "30", "30.5"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"fault", "smoke"},
-              "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear or analyzer"},
+              "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear, analyzer "
+              "or encoder"},
              {{"fault", "recording", "slow"}, "rig fault recording takes never-ends or short-upload"},
              {{"fault", "motor", "no-torque", "Z"}, "rig fault motor takes no-torque or torque-back, then X or Y"},
              {{"fault", "motor", "no-torque"}, "rig fault motor takes no-torque or torque-back, then X or Y"},
@@ -54,6 +57,13 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
              {{"monitor", "X", "0", "200"},
               "rig monitor takes X or Y, then the slope (in-lb per volt, not 0) and the intercept (in-lb)"},
              {{"seals", "hot"}, "rig seals takes cold or warm"},
+             {{"slide", "to"}, "rig slide takes to or by, a distance, and mm (the default) or in"},
+             {{"slide", "by", "-3", "cm"}, "rig slide takes to or by, a distance, and mm (the default) or in"},
+             {{"slide", "to", "far"}, "rig slide takes to or by, a distance, and mm (the default) or in"},
+             {{"fault", "encoder", "lost"}, "rig fault encoder takes not-initialized or call NAME [CODE]"},
+             {{"fault", "encoder", "call", "dRead"},
+              "rig fault encoder call: no board call is named dRead (dConfigPort, dOut or dIn)"},
+             {{"fault", "encoder", "call", "dIn", "2.5"}, "rig fault encoder call: the code must be a whole number"},
          })
         EXPECT_EQ(run(words), error);
 }
@@ -87,6 +97,26 @@ TEST_F(RigCommands, AcquisitionFaultsFailTheNamedCall) {
     ASSERT_EQ(run({"fault", "acquisition", "call", "open", "-7"}), "");
     EXPECT_EQ(acquisition.open(SimulatedAcquisition::unitName), -1);
     EXPECT_GE(acquisition.open(SimulatedAcquisition::unitName), 0);
+}
+
+// The slide is moved in millimetres or inches; its encoder finds its position on the reference
+// mark, forgets it on the fault, and fails the named board call once.
+TEST_F(RigCommands, TheSlideMovesAndItsEncoderFailsOnDemand) {
+    auto& slide = devices.slide;
+    ASSERT_EQ(run({"slide", "by", "3"}), "");
+    EXPECT_DOUBLE_EQ(slide.positionMm(), CenterDistanceSlide::startMm + 3);
+    EXPECT_EQ(slide.encoderCount(), 0u);
+    ASSERT_EQ(run({"slide", "to", "4", "in"}), "");
+    EXPECT_EQ(slide.encoderCount(), 101600u);
+    ASSERT_EQ(run({"fault", "encoder", "not-initialized"}), "");
+    EXPECT_EQ(slide.encoderCount(), 0u);
+    ASSERT_EQ(run({"slide", "to", "99"}), "");
+    EXPECT_EQ(slide.encoderCount(), 99000u);
+
+    ASSERT_EQ(run({"fault", "encoder", "call", "dIn", "7"}), "");
+    std::uint16_t value = 0;
+    EXPECT_EQ(devices.digitalIo.dIn(1, digitalIoPort::firstPortA, value), 7);
+    EXPECT_EQ(devices.digitalIo.dIn(1, digitalIoPort::firstPortA, value), digitalIoResult::wrongDirection);
 }
 
 }  // namespace

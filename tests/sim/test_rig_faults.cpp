@@ -24,7 +24,9 @@ struct RigFaults : ::testing::Test {
     double t = 0;
 
     std::string inject(const std::vector<std::string>& words) {
-        return runRigCommand({devices.controller, devices.acquisition, devices.analogSignals, devices.analyzer}, words);
+        return runRigCommand({devices.controller, devices.acquisition, devices.analogSignals, devices.analyzer,
+                              devices.slide, devices.digitalIo},
+                             words);
     }
     // The data of a command's answer, without its line end and prompt.
     std::string send(const std::string& line) {
