@@ -28,8 +28,8 @@ void bandFiltersOnABlock(benchmark::State& state) {
         // A measurement a second, as the sound card's capture takes them.
         if (++blocks % 10 == 0) benchmark::DoNotOptimize(filters.takeMeanSquares());
     }
-    state.counters["audio_s_per_s"] =
-        benchmark::Counter(static_cast<double>(blockSamples) / sampleRate, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["audio_s_per_s"] = benchmark::Counter(static_cast<double>(blockSamples) / sampleRate,
+                                                         benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(bandFiltersOnABlock)->Unit(benchmark::kMicrosecond);
 

@@ -128,7 +128,8 @@ void GnuplotOfTheSameFile(benchmark::State& state) {
         "gnuplot -e \"set terminal png size " + std::to_string(pictureWidth) + "," + std::to_string(pictureHeight) +
         "; set output '" + (file.folder / "gnuplot.png").string() +
         "'; set datafile separator ','; set xlabel 'Time (minutes)'; set ylabel 'Wear (in.)';"
-        " plot '" + file.runFile.string() + "' every ::1 using ((column(1)-46027.5)*1440):2 with lines title 'T1000'\"";
+        " plot '" +
+        file.runFile.string() + "' every ::1 using ((column(1)-46027.5)*1440):2 with lines title 'T1000'\"";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("gnuplot did not draw the file");
     state.SetItemsProcessed(state.iterations() * records);

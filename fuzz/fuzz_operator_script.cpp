@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sim::SimulatedRigDevices rig{host, {}};
     for (const auto& step : steps)
         if (step.verb == "rig")
-            sim::runRigCommand({rig.controller, rig.acquisition, rig.analogSignals, rig.analyzer, rig.slide, rig.digitalIo},
-                               step.words);
+            sim::runRigCommand(
+                {rig.controller, rig.acquisition, rig.analogSignals, rig.analyzer, rig.slide, rig.digitalIo},
+                step.words);
     return 0;
 }

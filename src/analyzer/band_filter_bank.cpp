@@ -32,7 +32,8 @@ std::array<Complex, 3> bandPassPoles(double w0, double bandwidth) {
 }  // namespace
 
 BandFilterBank::BandFilterBank(double sampleRate) : sampleRate_(sampleRate) {
-    if (sampleRate < lowestSampleRate) throw std::invalid_argument("the band filters need a sample rate of at least 48 kHz");
+    if (sampleRate < lowestSampleRate)
+        throw std::invalid_argument("the band filters need a sample rate of at least 48 kHz");
     const double twoFs = 2 * sampleRate;
     for (int i = 0; i < bandCount; ++i) {
         const double w1 = twoFs * std::tan(std::numbers::pi * bandLowerEdge(i) / sampleRate);

@@ -151,15 +151,19 @@ std::int32_t BuiltInAnalyzer::request(std::int32_t link, std::string& reply, dou
         meanSquares = meanSquares_;
     }
     LevelSettings settings = levels_;
-    if (!compensationEnabled_) settings.microphoneResponse.reset();
-    else settings.microphoneResponse = microphoneResponse_;
+    if (!compensationEnabled_)
+        settings.microphoneResponse.reset();
+    else
+        settings.microphoneResponse = microphoneResponse_;
     // Before its first measurement the analyzer shows zeros, as it does on its screen.
     if (found->second == widebandItem) {
-        reply = levelText(meanSquares ? widebandLevel(bandLevels(*meanSquares, settings, settings.widebandWeighting)) : 0);
+        reply =
+            levelText(meanSquares ? widebandLevel(bandLevels(*meanSquares, settings, settings.widebandWeighting)) : 0);
         return analyzerResult::ok;
     }
     if (found->second == spectrumItem) {
-        reply = spectrumText(meanSquares ? bandLevels(*meanSquares, settings, settings.spectrumWeighting) : BandValues{});
+        reply =
+            spectrumText(meanSquares ? bandLevels(*meanSquares, settings, settings.spectrumWeighting) : BandValues{});
         return analyzerResult::ok;
     }
     return analyzerResult::refused;

@@ -16,14 +16,12 @@ double unnormalised(Weighting weighting, double f) {
     const double f2sq = f * f;
     const double outer = (f2sq + f1 * f1) * (f2sq + f4 * f4);
     switch (weighting) {
-    case Weighting::a:
-        return 20 * std::log10(f4 * f4 * f2sq * f2sq / (outer * std::sqrt(f2sq + f2 * f2) * std::sqrt(f2sq + f3 * f3)));
-    case Weighting::b:
-        return 20 * std::log10(f4 * f4 * f2sq * f / (outer * std::sqrt(f2sq + f5 * f5)));
-    case Weighting::c:
-        return 20 * std::log10(f4 * f4 * f2sq / outer);
-    case Weighting::flat:
-        break;
+        case Weighting::a:
+            return 20 *
+                   std::log10(f4 * f4 * f2sq * f2sq / (outer * std::sqrt(f2sq + f2 * f2) * std::sqrt(f2sq + f3 * f3)));
+        case Weighting::b: return 20 * std::log10(f4 * f4 * f2sq * f / (outer * std::sqrt(f2sq + f5 * f5)));
+        case Weighting::c: return 20 * std::log10(f4 * f4 * f2sq / outer);
+        case Weighting::flat: break;
     }
     return 0;
 }

@@ -53,7 +53,8 @@ WavSignal readWavFile(const std::filesystem::path& path) {
         const unsigned char* chunk = bytes.data() + at;
         const std::size_t size = little(chunk + 4, 4);
         const std::size_t body = at + 8;
-        if (body + size > bytes.size() && std::memcmp(chunk, "data", 4) != 0) notReadable(path, "a chunk runs past the end");
+        if (body + size > bytes.size() && std::memcmp(chunk, "data", 4) != 0)
+            notReadable(path, "a chunk runs past the end");
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
             format = static_cast<std::uint16_t>(little(chunk + 8, 2));
             signal.channels = static_cast<int>(little(chunk + 10, 2));
@@ -61,7 +62,8 @@ WavSignal readWavFile(const std::filesystem::path& path) {
             bits = static_cast<int>(little(chunk + 22, 2));
             if (format == extensibleFormat && size >= 26) format = static_cast<std::uint16_t>(little(chunk + 32, 2));
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (format != integerFormat && format != floatFormat) notReadable(path, "its samples are neither integer nor float");
+            if (format != integerFormat && format != floatFormat)
+                notReadable(path, "its samples are neither integer nor float");
             if ((format == integerFormat && bits != 16 && bits != 24 && bits != 32) ||
                 (format == floatFormat && bits != 32))
                 notReadable(path, std::to_string(bits) + "-bit samples");
@@ -70,7 +72,8 @@ WavSignal readWavFile(const std::filesystem::path& path) {
             const std::size_t available = std::min(size, bytes.size() - body);  // a recording cut short
             const std::size_t count = available / width;
             signal.samples.resize(count);
-            for (std::size_t i = 0; i < count; ++i) signal.samples[i] = sampleAt(&bytes[body + i * width], format, bits);
+            for (std::size_t i = 0; i < count; ++i)
+                signal.samples[i] = sampleAt(&bytes[body + i * width], format, bits);
             return signal;
         }
         at = body + size + (size & 1);

@@ -7,8 +7,8 @@
 #include "qt/form_renderer.h"
 #include "qt/program_window_widgets.h"
 #include "qt/qcustomplot_charting.h"
-#include "qt/qt_window_output.h"
 #include "qt/qt_host.h"
+#include "qt/qt_window_output.h"
 
 namespace gt {
 

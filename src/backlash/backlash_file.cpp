@@ -33,8 +33,8 @@ void startBacklashFile(const std::filesystem::path& file, double serialNow) {
 }
 
 void appendMeasurementLine(const std::filesystem::path& file, const BacklashReading& reading) {
-    appendRecord(file, printForm(reading.x) + ", " + printForm(reading.counts) + "," +
-                           formatNumber(reading.inches, "0.00000"));
+    appendRecord(
+        file, printForm(reading.x) + ", " + printForm(reading.counts) + "," + formatNumber(reading.inches, "0.00000"));
 }
 
 void appendPositionsLine(const std::filesystem::path& file, double x, double y, float timeOfDay) {
@@ -51,6 +51,8 @@ void appendOutlierLine(const std::filesystem::path& file, int outliers, float ti
     appendRecord(file, printForm(outliers) + "," + singlePrintForm(timeOfDay));
 }
 
-void appendTimeLine(const std::filesystem::path& file, float timeOfDay) { appendRecord(file, singlePrintForm(timeOfDay)); }
+void appendTimeLine(const std::filesystem::path& file, float timeOfDay) {
+    appendRecord(file, singlePrintForm(timeOfDay));
+}
 
 }  // namespace gt

@@ -10,6 +10,7 @@
 #include "core/numeric_text.h"
 #include "core/text_file.h"
 #include "core/units.h"
+#include "instruments/center_distance.h"
 #include "testrun/history_lists.h"
 #include "testrun/setup_files.h"
 #include "testrun/setup_units.h"
@@ -138,8 +139,15 @@ void showResults(Tester& tester, Form& form, double backlash) {
         form(name).font.name = "Tahoma";
         form(name).font.size = 14;
     }
-    // Unfinished: Label2 shows the actual center distance once readCenterDistance (the linear
-    // encoder of the center-distance window) exists; until then it stays hidden.
+    double position = 0;
+    readCenterDistance(tester, position);
+    auto& place = form("Label2");
+    if (position == -1)
+        place.caption = "Linear encoder is not initialized.";
+    else
+        place.caption = si ? "Actual Current Position (mm.): " + formatNumber(position * millimetresPerInch, "##0.00")
+                           : "Actual Current Position (in.): " + formatNumber(position, "0.0000");
+    place.visible = true;
     auto& average = form("Label7");
     average.caption = si ? "Average Backlash (mm.): " + formatNumber(backlash * millimetresPerInch, "##0.00")
                          : "Average Backlash (in.): " + formatNumber(backlash, "0.0000");
@@ -151,8 +159,9 @@ void showResults(Tester& tester, Form& form, double backlash) {
 std::unique_ptr<Form> buildBacklashGearWindow(Tester& tester) {
     auto form = std::make_unique<Form>(windowName, "Set-Up Gears - Backlash", Rect{0, 0, 6600, 5280});
     form->controlBox = false;
-    auto& prompt = form->add(ControlKind::Label, "Label1", "Number of teeth to check:",
-                             {labelLeft, 270, leftGearColumn - labelLeft - 120, labelHeight});
+    auto& prompt =
+        form->add(ControlKind::Label, "Label1",
+                  "Number of teeth to check:", {labelLeft, 270, leftGearColumn - labelLeft - 120, labelHeight});
     prompt.alignment = Alignment::Right;
     form->add(ControlKind::TextBox, "nttc", "", {leftGearColumn, 240, 975, fieldHeight});
     for (auto [name, caption, left] : {std::tuple{"left_heading", "Left Gear", leftGearColumn},

@@ -170,8 +170,9 @@ double measureBacklashDuringTest(Tester& tester, std::string& axis) {
         showActionStatus(tester, "Restoring the test speed after the backlash check.");
         if (!restoreSpeed(tester, pass)) {
             // Brake torque on a drive that does not turn would load the gears standing still.
-            haltWithReport(tester, "Test stopped: the drive did not return to its speed after the backlash check. "
-                                   "Select Stop Test.",
+            haltWithReport(tester,
+                           "Test stopped: the drive did not return to its speed after the backlash check. "
+                           "Select Stop Test.",
                            "FAULT!",
                            "The drive did not come back to 95 % of its test speed (" + pass.savedSpeed +
                                ") after the backlash check.  Both motors have been stopped and switched off.");

@@ -14,5 +14,4 @@ namespace gt {
 // window and no brake torque put on.
 double measureBacklashDuringTest(Tester& tester, std::string& axis);
 
-
 }  // namespace gt

@@ -10,8 +10,8 @@ namespace gt {
 
 // What a backlash run (from the menu or during a test) works with, fixed at its start.
 struct BacklashRun {
-    std::string axis;   // the pushed axis, "X" or "Y"
-    std::string other;  // the holding one
+    std::string axis;          // the pushed axis, "X" or "Y"
+    std::string other;         // the holding one
     double pitchDiameter = 0;  // in., of the pushed axis's gear
     double countsPerRevolution = 0;
     std::string firstProbe, secondProbe;  // offset voltage texts
@@ -30,9 +30,9 @@ BacklashRun backlashRun(const TesterState& state, const std::string& axis);
 
 // One measurement at the gear's present position.
 struct BacklashReading {
-    double x = 0;        // the X position under the second probe
-    double counts = 0;   // the change of the axes' difference between the probes
-    double inches = 0;   // that change as an arc at the pitch circle
+    double x = 0;       // the X position under the second probe
+    double counts = 0;  // the change of the axes' difference between the probes
+    double inches = 0;  // that change as an arc at the pitch circle
 };
 
 // The change of the axes' difference between the probes as backlash counts: with client2Option

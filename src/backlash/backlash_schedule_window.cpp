@@ -41,7 +41,8 @@ std::optional<std::string> entryProblem(const TesterState& state, const std::str
     if (state.installation.client2Option) {
         // A count of cycles: 0 would take every check at once, a fraction never meets the count.
         const double cycles = numericValue(incrementText);
-        if (!(cycles >= 1) || !wholeNumber(cycles)) return "The increment must be a whole number of cycles, at least 1.";
+        if (!(cycles >= 1) || !wholeNumber(cycles))
+            return "The increment must be a whole number of cycles, at least 1.";
     } else if (settings[0] < lowestIncrementPercent || settings[0] > highestIncrementPercent) {
         return "Backlash increment is outside the 5-99% acceptable range.";
     }

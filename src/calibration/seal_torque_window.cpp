@@ -1,13 +1,13 @@
 #include "calibration/seal_torque_window.h"
 
 #include "calibration/calibration_readings.h"
-#include "calibration/print_offer.h"
 #include "calibration/seal_torque_run.h"
 #include "controller/machine_stop.h"
 #include "core/modal.h"
 #include "core/numeric_text.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
+#include "ui/window_printing.h"
 
 namespace gt {
 
@@ -78,7 +78,7 @@ void wire(SealTorqueRun& run, Form& form) {
     form("start").onClick = [r] { startOrAbortSealRun(*r); };
     form("quit").onClick = [r] { r->tester.state.dialog.dialogCancelled = true; };
     form("save").onClick = [r] { saveSealTorqueLines(*r); };
-    form.onClick = [r, &form] { offerToPrintWindow(r->tester, form); };
+    form.onClick = [r] { offerWindowPrint(r->tester, "seal_cal"); };
     // The close box is Abort and then Quit without Saving: the waiting command stops a run that
     // is still going before the menus come back.
     form.onUnload = [r] {

@@ -1,13 +1,13 @@
 #include "calibration/torque_calibration_window.h"
 
 #include "calibration/calibration_readings.h"
-#include "calibration/print_offer.h"
 #include "calibration/torque_calibration.h"
 #include "controller/drive_modes.h"
 #include "core/modal.h"
 #include "core/numeric_text.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
+#include "ui/window_printing.h"
 
 namespace gt {
 
@@ -128,7 +128,7 @@ void wire(TorqueCalibration& calibration, Form& form) {
                 if (numericValue(form("rs").caption) != 0) form("rs").caption.clear();
             };
     chainEnterKey(form);
-    form.onClick = [c, &form] { offerToPrintWindow(c->tester, form); };
+    form.onClick = [c] { offerWindowPrint(c->tester, "torq_cal"); };
 }
 
 void switchDrivesOff(Tester& tester) {

@@ -45,7 +45,8 @@ std::int32_t ComediDigitalIo::declareRevision(float) { return digitalIoResult::o
 std::int32_t ComediDigitalIo::errHandling(std::int32_t, std::int32_t) { return digitalIoResult::ok; }
 
 const ComediDigitalIo::OpenBoard* ComediDigitalIo::board(std::int32_t number) {
-    if (auto found = boards_.find(number); found != boards_.end()) return found->second.device ? &found->second : nullptr;
+    if (auto found = boards_.find(number); found != boards_.end())
+        return found->second.device ? &found->second : nullptr;
     OpenBoard open;
     if (number >= 1) {
         const std::string path = "/dev/comedi" + std::to_string(number - 1);

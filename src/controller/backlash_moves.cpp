@@ -84,10 +84,11 @@ void appendMoveLine(Tester& tester, double start, double position, const ToothMo
 
 void refuseToothMove(int toothIndex, int toothStep, int teeth) {
     if (teeth < 1 || toothStep < 1 || toothStep > teeth || toothIndex < 1)
-        throw std::invalid_argument("A tooth move needs a gear of at least 1 tooth, a step of 1 to its teeth and a "
-                                    "tooth from 1 on (teeth " +
-                                    std::to_string(teeth) + ", step " + std::to_string(toothStep) + ", tooth " +
-                                    std::to_string(toothIndex) + ").");
+        throw std::invalid_argument(
+            "A tooth move needs a gear of at least 1 tooth, a step of 1 to its teeth and a "
+            "tooth from 1 on (teeth " +
+            std::to_string(teeth) + ", step " + std::to_string(toothStep) + ", tooth " + std::to_string(toothIndex) +
+            ").");
 }
 
 MoveEnd pciToothMove(Tester& tester, const std::string& axis, double startPosition, double offset) {

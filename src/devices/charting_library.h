@@ -28,9 +28,8 @@ public:
     virtual std::int32_t windowExtentX(std::string_view window) = 0;
     virtual std::int32_t windowExtentY(std::string_view window) = 0;
     // A window of the library inside a program window; answers its handle.
-    virtual std::int32_t openChildWindow(std::string_view parent, double left, double top, double width,
-                                         double height, double scale, std::int32_t style,
-                                         std::string_view title) = 0;
+    virtual std::int32_t openChildWindow(std::string_view parent, double left, double top, double width, double height,
+                                         double scale, std::int32_t style, std::string_view title) = 0;
     // A view of part of a child window, where the next graph is drawn; answers its handle.
     virtual std::int32_t openView(std::int32_t window, double left, double top, double width, double height,
                                   double scale) = 0;
@@ -42,8 +41,7 @@ public:
     virtual std::int32_t setCurveColors(std::int32_t curves, std::span<const std::int32_t> paletteColors) = 0;
     virtual std::int32_t setTitleBackground(std::int32_t mode, std::int32_t paletteColor) = 0;
     // which: 1 the axis titles, 0 the graph title; size in hundredths of the standard size.
-    virtual std::int32_t setFontStyle(std::int32_t which, std::int32_t face, std::int32_t style,
-                                      std::int32_t size) = 0;
+    virtual std::int32_t setFontStyle(std::int32_t which, std::int32_t face, std::int32_t style, std::int32_t size) = 0;
     virtual std::int32_t setTitleY(std::string_view title) = 0;
     // valuesPerCurve values of each curve, the curves interleaved: value j of curve k at
     // k + j * curves.

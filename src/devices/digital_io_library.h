@@ -9,12 +9,12 @@ namespace gt {
 // own code, which errorText turns into words.
 namespace digitalIoResult {
 constexpr std::int32_t ok = 0;
-constexpr std::int32_t noBoard = 1;        // no board installed under that number
-constexpr std::int32_t badPort = 2;        // the board has no such port
-constexpr std::int32_t badDirection = 3;   // neither input nor output
-constexpr std::int32_t wrongDirection = 4; // a write to an input port, or a read of an output port
-constexpr std::int32_t badValue = 5;       // a port value outside 0 … 255
-constexpr std::int32_t boardFault = 6;     // the board stopped answering
+constexpr std::int32_t noBoard = 1;         // no board installed under that number
+constexpr std::int32_t badPort = 2;         // the board has no such port
+constexpr std::int32_t badDirection = 3;    // neither input nor output
+constexpr std::int32_t wrongDirection = 4;  // a write to an input port, or a read of an output port
+constexpr std::int32_t badValue = 5;        // a port value outside 0 … 255
+constexpr std::int32_t boardFault = 6;      // the board stopped answering
 }  // namespace digitalIoResult
 
 // Ports and directions as the library numbers them: the first 8255-type port group of a board.

@@ -63,8 +63,8 @@ void savePlotPicture(Tester& tester) {
 
 void graphActionDialog(Tester& tester) {
     int style = style::printSaveRedraw;
-    showMessage(tester, "What do you want to do to this graph?\n\nOnly Redraw will keep the graph open.", "Graph Action",
-                style);
+    showMessage(tester, "What do you want to do to this graph?\n\nOnly Redraw will keep the graph open.",
+                "Graph Action", style);
     if (style == answer::yes)
         printWindow(tester, "mainmnu", "pic2");
     else if (style == answer::no)

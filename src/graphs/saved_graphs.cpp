@@ -79,8 +79,8 @@ std::optional<RunFileRead> readForGraph(Tester& tester, const std::filesystem::p
         int style = style::ok;
         showMessage(tester,
                     std::to_string(read->skippedLines) + (read->skippedLines == 1 ? " line" : " lines") + " of " +
-                        path.filename().string() + " held no record and " +
-                        (read->skippedLines == 1 ? "was" : "were") + " left out of the graph.",
+                        path.filename().string() + " held no record and " + (read->skippedLines == 1 ? "was" : "were") +
+                        " left out of the graph.",
                     "NOTICE", style);
     }
     return read;
@@ -192,9 +192,8 @@ struct ChosenTest {
 void graphSavedTest(Tester& tester, int wear, int efficiency, int temperature, int sound) {
     const auto name = chooseTest(tester, "");
     if (!name || !acceptedName(tester, *name)) return;
-    const std::string title =
-        isCurrentTest(*name) ? "Current test (" + tester.state.installation.plotColorName[1] + ")"
-                             : *name + "(" + tester.state.installation.plotColorName[1] + ")";
+    const std::string title = isCurrentTest(*name) ? "Current test (" + tester.state.installation.plotColorName[1] + ")"
+                                                   : *name + "(" + tester.state.installation.plotColorName[1] + ")";
     const auto runFile = locateRunFile(tester, *name, true);
     if (!runFile) return;
     const auto read = readForGraph(tester, *runFile);
@@ -211,8 +210,8 @@ void graphSavedTest(Tester& tester, int wear, int efficiency, int temperature, i
     const std::array<int, 4> wanted{wear, efficiency, temperature, sound};
     for (int parameter = graphParameter::wear; parameter <= graphParameter::sound; ++parameter)
         if (wanted[static_cast<std::size_t>(parameter - 1)] == 1)
-            panels.push_back({axisTitle(tester, parameter), parameter == graphParameter::wear,
-                              curveOf(tester, parameter, records)});
+            panels.push_back(
+                {axisTitle(tester, parameter), parameter == graphParameter::wear, curveOf(tester, parameter, records)});
 
     closeGraphWindow(tester);
     showGraphWindow(tester);

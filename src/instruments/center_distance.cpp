@@ -49,7 +49,9 @@ std::int32_t board(const Tester& tester) {
     return static_cast<std::int32_t>(number);
 }
 
-std::string portCall(const char* name, std::int32_t port) { return std::string(name) + " port " + std::to_string(port); }
+std::string portCall(const char* name, std::int32_t port) {
+    return std::string(name) + " port " + std::to_string(port);
+}
 
 std::string describe(Tester& tester, const FailedCall& failed) {
     return "Digital I/O board " + std::to_string(board(tester)) + ", " + failed.call + ": " +
@@ -66,14 +68,16 @@ std::optional<FailedCall> readEncoderBytes(Tester& tester, std::uint16_t& low, s
                                            std::uint16_t& high) {
     auto& library = *tester.devices.digitalIoLibrary;
     const auto number = board(tester);
-    if (const auto code = library.dOut(number, firstPortCLow, 0)) return FailedCall{portCall("dOut", firstPortCLow), code};
+    if (const auto code = library.dOut(number, firstPortCLow, 0))
+        return FailedCall{portCall("dOut", firstPortCLow), code};
     waitSeconds(tester.host, selectSettleSeconds);
     std::uint16_t unused = 0;
     if (const auto code = library.dIn(number, firstPortB, unused)) return FailedCall{portCall("dIn", firstPortB), code};
     for (auto [select, byte] : {std::pair{selectLow, &low}, {selectMiddle, &middle}, {selectHigh, &high}}) {
         if (const auto code = library.dOut(number, firstPortCLow, select))
             return FailedCall{portCall("dOut", firstPortCLow), code};
-        if (const auto code = library.dIn(number, firstPortA, *byte)) return FailedCall{portCall("dIn", firstPortA), code};
+        if (const auto code = library.dIn(number, firstPortA, *byte))
+            return FailedCall{portCall("dIn", firstPortA), code};
     }
     return std::nullopt;
 }

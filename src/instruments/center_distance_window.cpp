@@ -36,8 +36,7 @@ Control& addLine(Form& form, const char* name, const char* caption, Rect rect) {
 
 // "Actual Current Position (in.): 4.0000" or, in SI units, "... (mm.): 101.60".
 std::string positionText(const TesterState& state, const std::string& what, double inches) {
-    if (state.defaults.metricUnits)
-        return what + " (mm.): " + formatNumber(inches * millimetresPerInch, "##0.00");
+    if (state.defaults.metricUnits) return what + " (mm.): " + formatNumber(inches * millimetresPerInch, "##0.00");
     return what + " (in.): " + formatNumber(inches, "0.0000");
 }
 
@@ -111,7 +110,8 @@ void loadMode(Tester& tester, Form& form, CenterDistanceMode mode) {
             form.caption = "Setting Zero Center Distance";
             form("Label2").visible = false;
             form("Done").caption = "Set Zero";
-            form("Label1").caption = state.defaults.metricUnits ? "Absolute Position (mm.):" : "Absolute Position (in.):";
+            form("Label1").caption =
+                state.defaults.metricUnits ? "Absolute Position (mm.):" : "Absolute Position (in.):";
             form.setFocus(form("Done"));
             break;
         case CenterDistanceMode::showing:

@@ -23,24 +23,24 @@ constexpr double settleSeconds = 0.5;  // lets the analyzer update its items bet
 constexpr const char* noSound = "0.0";
 
 const std::array<std::string, 32> bandNames = {
-    "Full", "20",  "25",  "31.5", "40", "50",  "63",  "80",  "100", "125", "160",
-    "200",  "250", "315", "400",  "500", "630", "800", "1k",  "1k25", "1k6", "2k",
-    "2k5",  "3k15", "4k", "5k",   "6k3", "8k",  "10k", "12k5", "16k", "20k"};
+    "Full", "20",  "25", "31.5", "40",  "50", "63",  "80",   "100", "125", "160", "200", "250", "315",  "400", "500",
+    "630",  "800", "1k", "1k25", "1k6", "2k", "2k5", "3k15", "4k",  "5k",  "6k3", "8k",  "10k", "12k5", "16k", "20k"};
 
 AnalyzerLink& analyzer(Tester& tester) { return *tester.devices.analyzerLink; }
 
 std::string resultText(std::int32_t result) {
     switch (result) {
-    case analyzerResult::notFound: return "cannot be launched";
-    case analyzerResult::noServer: return "is not running";
-    case analyzerResult::refused: return "refused";
-    case analyzerResult::timedOut: return "did not answer within " + shortestNumber(analyzerAnswerSeconds) + " s";
-    default: return "is no longer linked";
+        case analyzerResult::notFound: return "cannot be launched";
+        case analyzerResult::noServer: return "is not running";
+        case analyzerResult::refused: return "refused";
+        case analyzerResult::timedOut: return "did not answer within " + shortestNumber(analyzerAnswerSeconds) + " s";
+        default: return "is no longer linked";
     }
 }
 
 std::optional<std::string> execute(Tester& tester, const std::string& command) {
-    const auto result = analyzer(tester).execute(tester.state.instruments.soundLevelLink, command, analyzerAnswerSeconds);
+    const auto result =
+        analyzer(tester).execute(tester.state.instruments.soundLevelLink, command, analyzerAnswerSeconds);
     if (result == analyzerResult::ok) return std::nullopt;
     return "The sound analyzer " + resultText(result) + " at " + command + ".";
 }

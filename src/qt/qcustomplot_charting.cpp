@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <QPrinter>
 #include <qcustomplot.h>
+#include <QPrinter>
 
 #include "core/picture.h"
 #include "qt/qt_units.h"
@@ -24,9 +24,7 @@ QFont sizedFont(int hundredths, bool bold) {
     return font;
 }
 
-QCPTextElement* titleOf(QCustomPlot& plot) {
-    return qobject_cast<QCPTextElement*>(plot.plotLayout()->element(0, 0));
-}
+QCPTextElement* titleOf(QCustomPlot& plot) { return qobject_cast<QCPTextElement*>(plot.plotLayout()->element(0, 0)); }
 
 // Room above and below the highest and lowest values, so that no curve runs along a frame.
 void fitValueAxis(QCPAxis& axis) {
@@ -96,14 +94,14 @@ QCustomPlot* QCustomPlotCharting::newPlot(QWidget& child, const QRect& place) {
     return plot;
 }
 
-std::int32_t QCustomPlotCharting::openView(std::int32_t window, double left, double top, double width,
-                                           double height, double) {
+std::int32_t QCustomPlotCharting::openView(std::int32_t window, double left, double top, double width, double height,
+                                           double) {
     const auto found = children_.find(window);
     if (found == children_.end() || !found->second || width < 1 || height < 1) return failed;
     QWidget& child = *found->second;
     // The library measures a view's place from the bottom of its window.
-    const QRect place(static_cast<int>(left), static_cast<int>(child.height() - top - height),
-                      static_cast<int>(width), static_cast<int>(height));
+    const QRect place(static_cast<int>(left), static_cast<int>(child.height() - top - height), static_cast<int>(width),
+                      static_cast<int>(height));
     currentChild_ = window;
     currentPlot_ = newPlot(child, place);
     return nextHandle_++;
@@ -213,9 +211,8 @@ std::int32_t QCustomPlotCharting::show(std::int32_t, std::int32_t, std::int32_t)
             value.push_back(graph_.amplitudes[at]);
         }
         QCPGraph* curve = plot->addGraph();
-        const std::int32_t color = static_cast<std::size_t>(k) < graph_.colors.size()
-                                       ? graph_.colors[static_cast<std::size_t>(k)]
-                                       : 9 + k;
+        const std::int32_t color =
+            static_cast<std::size_t>(k) < graph_.colors.size() ? graph_.colors[static_cast<std::size_t>(k)] : 9 + k;
         curve->setPen(QPen(qtColor(paletteColor(color)), 1.5));
         curve->setData(time, value, true);
     }

@@ -13,7 +13,8 @@ inline constexpr const char* defaultSettingsFileName = "dflt-m5.inp";
 void loadDefaults(Tester& tester);
 
 // Replaces dflt-m5.inp with the eight settings and passes them on to the windows that show them
-// and to a linked sound analyzer (a failure there is a warning); throws FileWriteError when the file cannot be written (the earlier file is then left whole).
+// and to a linked sound analyzer (a failure there is a warning); throws FileWriteError when the file cannot be written
+// (the earlier file is then left whole).
 void saveDefaults(Tester& tester);
 
 // The factory settings: what a new installation starts with.

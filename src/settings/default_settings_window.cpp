@@ -50,10 +50,8 @@ StoredValues storedValues(Form& form) {
     const bool metric = metricChosen(form);
     const double tolerance = numericValue(form("cdntb").text);
     const double wear = numericValue(form("wflp").text);
-    return {numericValue(form("ast").text),
-            metric ? toleranceInchesFromMillimetres(tolerance) : tolerance,
-            numericValue(form("rdem").text),
-            metric ? wearLimitInchesFromMillimetres(wear) : wear};
+    return {numericValue(form("ast").text), metric ? toleranceInchesFromMillimetres(tolerance) : tolerance,
+            numericValue(form("rdem").text), metric ? wearLimitInchesFromMillimetres(wear) : wear};
 }
 
 bool allAboveZero(const StoredValues& values) {
@@ -93,8 +91,9 @@ void save(Tester& tester, Form& form) {
         std::string text = "All values must be greater than 0.";
         // An SI length above 0 that the file's decimals of an inch cannot hold.
         if (typedAboveZero(form))
-            text += "  In inches, as they are kept, the center distance tolerance must be at least 0.0001 in. "
-                    "(0.0025 mm.) and the wear failure limit at least 0.00001 in. (0.0003 mm.).";
+            text +=
+                "  In inches, as they are kept, the center distance tolerance must be at least 0.0001 in. "
+                "(0.0025 mm.) and the wear failure limit at least 0.00001 in. (0.0003 mm.).";
         refuse(tester, text);
         return;
     }
@@ -216,14 +215,15 @@ void defaultsCommand(Tester& tester) {
     const bool saved = runModalWindow(tester, buildDefaultSettingsWindow(tester));
     setMenusEnabled(tester, true, false, true);
     if (!saved) return;
+    // The main window's captions follow the unit system at once, not at the next start, and not
+    // only once the analyzer has taken its new settings.
+    applyUnitLabels(tester);
     try {
         saveDefaults(tester);
     } catch (const FileWriteError& error) {
         refuse(tester, std::string(defaultSettingsFileName) + " could not be written (" + error.what() +
                            ").  The settings are used until the program ends; the next start finds the old ones.");
     }
-    // The main window's captions follow the unit system at once, not at the next start.
-    applyUnitLabels(tester);
 }
 
 }  // namespace gt

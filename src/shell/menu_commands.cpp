@@ -42,28 +42,6 @@ void warn(Tester& tester, const std::string& text) {
     showMessage(tester, text, "WARNING!", style);
 }
 
-std::string withoutAccessKey(const std::string& caption) {
-    std::string text;
-    for (char c : caption)
-        if (c != '&') text += c;
-    return text;
-}
-
-// "Saved Graphs > One parameter/Multiple Tests > Wear": how the operator reached the entry.
-std::string menuPath(Form& form, const Control& entry) {
-    std::string path = withoutAccessKey(entry.caption);
-    for (const Control* menu = &entry; !menu->parent.empty();) {
-        menu = &form(menu->parent);
-        path = withoutAccessKey(menu->caption) + " > " + path;
-    }
-    return path;
-}
-
-void notAvailableYet(Tester& tester, const std::string& entry) {
-    int style = style::ok;
-    showMessage(tester, entry + " is not available yet in this version of the program.", "NOTICE", style);
-}
-
 }  // namespace
 
 void noSealsCommand(Tester& tester) {
@@ -119,20 +97,26 @@ void exitCommand(Tester& tester) {
 
 void wireMenuCommands(Tester& tester, Form& form) {
     const std::map<std::string, void (*)(Tester&)> commands{
-        {"mnus", startTest},        {"mnustp", stopTest},        {"mnue", exitCommand},
-        {"mnuson", noSealsCommand}, {"mnusoff", sealsOnCommand}, {"mnust", showTemperatures},
+        {"mnus", startTest},
+        {"mnustp", stopTest},
+        {"mnue", exitCommand},
+        {"mnuson", noSealsCommand},
+        {"mnusoff", sealsOnCommand},
+        {"mnust", showTemperatures},
         {"mnusb", backlashMenuCommand},
         {"mnuclmt", [](Tester& t) { calibrateMotorTorque(t, "X"); }},
         {"mnucrmt", [](Tester& t) { calibrateMotorTorque(t, "Y"); }},
         {"mnucseal", determineSealTorque},
-        {"mnuscd", showCenterDistance}, {"mnurzd", resetZeroCenterDistance}, {"mnud", defaultsCommand},
+        {"mnuscd", showCenterDistance},
+        {"mnurzd", resetZeroCenterDistance},
+        {"mnud", defaultsCommand},
     };
     // The saved graphs: which quantities each entry draws (wear, efficiency, IR temperature,
     // sound), and the quantity of each multiple-test entry.
     const std::map<std::string, std::array<int, 4>> savedGraphs{
-        {"mnusgw", {1, 0, 0, 0}},   {"mnusge", {0, 1, 0, 0}},   {"mnusgi", {0, 0, 1, 0}},   {"mnusgs", {0, 0, 0, 1}},
-        {"mnusgwe", {1, 1, 0, 0}},  {"mnusgwi", {1, 0, 1, 0}},  {"mnusgws", {1, 0, 0, 1}},  {"mnusgei", {0, 1, 1, 0}},
-        {"mnusges", {0, 1, 0, 1}},  {"mnusgis", {0, 0, 1, 1}},  {"mnusgwei", {1, 1, 1, 0}}, {"mnusgwis", {1, 0, 1, 1}},
+        {"mnusgw", {1, 0, 0, 0}},  {"mnusge", {0, 1, 0, 0}},  {"mnusgi", {0, 0, 1, 0}},   {"mnusgs", {0, 0, 0, 1}},
+        {"mnusgwe", {1, 1, 0, 0}}, {"mnusgwi", {1, 0, 1, 0}}, {"mnusgws", {1, 0, 0, 1}},  {"mnusgei", {0, 1, 1, 0}},
+        {"mnusges", {0, 1, 0, 1}}, {"mnusgis", {0, 0, 1, 1}}, {"mnusgwei", {1, 1, 1, 0}}, {"mnusgwis", {1, 0, 1, 1}},
     };
     const std::map<std::string, int> overlayGraphs{{"mnusgomw", graphParameter::wear},
                                                    {"mnusgome", graphParameter::efficiency},
@@ -147,8 +131,6 @@ void wireMenuCommands(Tester& tester, Form& form) {
             entry.onClick = [&tester, q = graph->second] { graphSavedTest(tester, q[0], q[1], q[2], q[3]); };
         else if (const auto overlay = overlayGraphs.find(entry.name); overlay != overlayGraphs.end())
             entry.onClick = [&tester, parameter = overlay->second] { graphParameterOverTests(tester, parameter); };
-        else
-            entry.onClick = [&tester, path = menuPath(form, entry)] { notAvailableYet(tester, path); };
     }
     form("Abort").onClick = [&tester] { confirmAbort(tester); };
     form("pic2").onClick = [&tester] { graphActionDialog(tester); };

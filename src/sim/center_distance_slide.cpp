@@ -42,8 +42,7 @@ std::uint8_t encoderPortByte(std::uint32_t count, int select) {
             byte = 0x01;
             for (int bit = 13; bit <= 19; ++bit) byte |= countBitAt(count, bit, 20 - bit);
             return byte;
-        default:
-            return 0xFF;
+        default: return 0xFF;
     }
 }
 

@@ -75,10 +75,9 @@ std::int32_t RecordingChartingLibrary::openChildWindow(std::string_view parent, 
 }
 std::int32_t RecordingChartingLibrary::openView(std::int32_t window, double left, double top, double width,
                                                 double height, double scale) {
-    return record("openView",
-                  joined(number(window), number(left), number(top), number(width), number(height), number(scale)),
-                  nextHandle_++,
-                  [&](ChartingLibrary& c) { return c.openView(window, left, top, width, height, scale); });
+    return record(
+        "openView", joined(number(window), number(left), number(top), number(width), number(height), number(scale)),
+        nextHandle_++, [&](ChartingLibrary& c) { return c.openView(window, left, top, width, height, scale); });
 }
 std::int32_t RecordingChartingLibrary::setBackground(std::int32_t paletteColor) {
     return record("setBackground", number(paletteColor), 0,
@@ -121,15 +120,17 @@ std::int32_t RecordingChartingLibrary::setTitleGraph(std::string_view title) {
 std::int32_t RecordingChartingLibrary::setTitleX(std::string_view title) {
     return record("setTitleX", quoted(title), 0, [&](ChartingLibrary& c) { return c.setTitleX(title); });
 }
-std::int32_t RecordingChartingLibrary::setXAxisStyle(std::int32_t style, std::int32_t minorStep,
-                                                     std::int32_t majorStep, std::int32_t from, std::int32_t to) {
-    return record("setXAxisStyle", joined(number(style), number(minorStep), number(majorStep), number(from), number(to)),
-                  0, [&](ChartingLibrary& c) { return c.setXAxisStyle(style, minorStep, majorStep, from, to); });
+std::int32_t RecordingChartingLibrary::setXAxisStyle(std::int32_t style, std::int32_t minorStep, std::int32_t majorStep,
+                                                     std::int32_t from, std::int32_t to) {
+    return record("setXAxisStyle",
+                  joined(number(style), number(minorStep), number(majorStep), number(from), number(to)), 0,
+                  [&](ChartingLibrary& c) { return c.setXAxisStyle(style, minorStep, majorStep, from, to); });
 }
-std::int32_t RecordingChartingLibrary::setYAxisStyle(std::int32_t style, std::int32_t minorStep,
-                                                     std::int32_t majorStep, std::int32_t from, std::int32_t to) {
-    return record("setYAxisStyle", joined(number(style), number(minorStep), number(majorStep), number(from), number(to)),
-                  0, [&](ChartingLibrary& c) { return c.setYAxisStyle(style, minorStep, majorStep, from, to); });
+std::int32_t RecordingChartingLibrary::setYAxisStyle(std::int32_t style, std::int32_t minorStep, std::int32_t majorStep,
+                                                     std::int32_t from, std::int32_t to) {
+    return record("setYAxisStyle",
+                  joined(number(style), number(minorStep), number(majorStep), number(from), number(to)), 0,
+                  [&](ChartingLibrary& c) { return c.setYAxisStyle(style, minorStep, majorStep, from, to); });
 }
 std::int32_t RecordingChartingLibrary::show(std::int32_t kind, std::int32_t options, std::int32_t extra) {
     return record("show", joined(number(kind), number(options), number(extra)), 0,
@@ -145,8 +146,8 @@ std::int32_t RecordingChartingLibrary::notifyMouse(std::string_view window, std:
 std::int32_t RecordingChartingLibrary::mouseStatus() {
     // The wait polls every tenth of a second: only the answer that ends it is written down.
     const std::int32_t status = failing.contains("mouseStatus") ? chartingResult::failed
-                                : drawing_                       ? drawing_->mouseStatus()
-                                                                 : (clickComes ? 1 : 0);
+                                : drawing_                      ? drawing_->mouseStatus()
+                                                                : (clickComes ? 1 : 0);
     if (status != 0) note("mouseStatus() -> " + std::to_string(status));
     return status;
 }

@@ -9,9 +9,9 @@
 namespace gt::sim {
 
 // A charting library that writes down every call the program makes, with what passed and what
-// it answered, one line a call (the newest 5000 calls are kept). Behind it another library may do the drawing (the Qt one, for a
-// picture); without one every call succeeds, windows and views answer handles 1, 2, ... and a
-// click in the graph comes at the first question for it unless the test holds it back.
+// it answered, one line a call (the newest 5000 calls are kept). Behind it another library may do the drawing (the Qt
+// one, for a picture); without one every call succeeds, windows and views answer handles 1, 2, ... and a click in the
+// graph comes at the first question for it unless the test holds it back.
 class RecordingChartingLibrary : public ChartingLibrary {
 public:
     explicit RecordingChartingLibrary(ChartingLibrary* drawing = nullptr) : drawing_(drawing) {}

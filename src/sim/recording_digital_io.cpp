@@ -32,7 +32,8 @@ std::int32_t RecordingDigitalIo::declareRevision(float revision) {
 }
 
 std::int32_t RecordingDigitalIo::errHandling(std::int32_t reporting, std::int32_t handling) {
-    return record("errHandling " + number(reporting) + ", " + number(handling), inner_.errHandling(reporting, handling));
+    return record("errHandling " + number(reporting) + ", " + number(handling),
+                  inner_.errHandling(reporting, handling));
 }
 
 std::int32_t RecordingDigitalIo::dConfigPort(std::int32_t board, std::int32_t port, std::int32_t direction) {

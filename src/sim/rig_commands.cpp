@@ -239,9 +239,11 @@ std::string fault(RigUnderScript& rig, const Words& w) {
                                                           {"spindle", spindleFault},
                                                           {"speed", speedFault},
                                                           {"wear", wearFault},
-                                                          {"analyzer", analyzerFault}, {"encoder", slideEncoderFault}};
+                                                          {"analyzer", analyzerFault},
+                                                          {"encoder", slideEncoderFault}};
     if (w.size() < 2 || !faults.count(w[1]))
-        return "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear, analyzer "
+        return "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear, "
+               "analyzer "
                "or encoder";
     return faults.at(w[1])(rig, w);
 }
@@ -250,7 +252,7 @@ std::string fault(RigUnderScript& rig, const Words& w) {
 
 std::string runRigCommand(RigUnderScript rig, const Words& words) {
     static const std::map<std::string, Command> commands = {
-        {"teeth", gearTeeth}, {"free-play", freePlay}, {"fault", fault},  {"repair", repair},
+        {"teeth", gearTeeth}, {"free-play", freePlay},  {"fault", fault}, {"repair", repair},
         {"load", heldLoad},   {"monitor", monitorLine}, {"seals", seals}, {"slide", slide}};
     if (words.empty() || !commands.count(words[0]))
         return "the simulated rig knows no command '" + (words.empty() ? std::string() : words[0]) + "'";

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "sim/controller_interpreter.h"
 #include "sim/center_distance_slide.h"
+#include "sim/controller_interpreter.h"
 #include "sim/rig_signals.h"
-#include "sim/simulated_analyzer.h"
 #include "sim/simulated_acquisition.h"
+#include "sim/simulated_analyzer.h"
 #include "sim/simulated_digital_io.h"
 
 namespace gt::sim {
@@ -23,8 +23,8 @@ struct RigUnderScript {
 };
 
 // Runs one "rig ..." step of an operator script (the words after "rig"): sets up the gear pair
-// or injects a fault, or moves the center-distance slide. Returns an error text, empty when done. The commands are listed in
-// docs/automation.md.
+// or injects a fault, or moves the center-distance slide. Returns an error text, empty when done. The commands are
+// listed in docs/automation.md.
 std::string runRigCommand(RigUnderScript rig, const std::vector<std::string>& words);
 
 }  // namespace gt::sim

@@ -181,8 +181,8 @@ private:
     double wearCounts_ = 0;
     std::vector<double> toothFreePlay_;  // [tooth - 1]; empty: every tooth has freePlay_
     double freePlay_ = 12;
-    double lash_ = 0;        // the left gear's lead in the free play, its counts from the back flank
-    double deflection_ = 0;  // the holding axis's give under the probe, its counts
+    double lash_ = 0;          // the left gear's lead in the free play, its counts from the back flank
+    double deflection_ = 0;    // the holding axis's give under the probe, its counts
     double restingError_ = 0;  // the transmission error the follower showed when the mesh last rolled
 };
 

@@ -82,8 +82,8 @@ double RigSignals::motorTorque(int motor) const { return rig_.motorTorque(motor)
 double RigSignals::sealDragVolts(int motor) const {
     const double rpm = rig_.speedRpm(motor);
     if (!rig_.givesTorque(motor) || rpm == 0) return 0;
-    const double warm = settings_.sealDragVoltsAtFirstTurn[motor] * (rpm > 0 ? 1 : -1) +
-                        settings_.sealDragVoltsPerRpm[motor] * rpm;
+    const double warm =
+        settings_.sealDragVoltsAtFirstTurn[motor] * (rpm > 0 ? 1 : -1) + settings_.sealDragVoltsPerRpm[motor] * rpm;
     return warm * (1 + settings_.coldSealExtraDrag * (1 - sealWarmth_[motor]));
 }
 

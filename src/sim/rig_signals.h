@@ -31,7 +31,7 @@ struct RigSignalSettings {
     std::array<double, 2> sealDragVoltsPerRpm{4.0e-5, -4.0e-5};
     std::array<double, 2> sealDragVoltsAtFirstTurn{0, 0};
     double coldSealExtraDrag = 0.5;
-    double sealWarmUpTimeConstant = 1800;  // s
+    double sealWarmUpTimeConstant = 1800;              // s
     double ampsPerVolt = 4.64;                         // current monitors
     std::array<double, 2> torqueConstant{18.5, 18.5};  // in-lb per A
 
@@ -83,11 +83,11 @@ public:
 
     float sample(std::int32_t channel, std::uint32_t flags, double seconds) override;
 
-    double motorTorque(int motor) const;     // in-lb
-    double sealDragVolts(int motor) const;   // on the torque monitor of a running motor
-    double sealDragTorque(int motor) const;  // in-lb, on a running motor
+    double motorTorque(int motor) const;                               // in-lb
+    double sealDragVolts(int motor) const;                             // on the torque monitor of a running motor
+    double sealDragTorque(int motor) const;                            // in-lb, on a running motor
     double sealWarmth(int motor) const { return sealWarmth_[motor]; }  // 0 cold, 1 warm
-    double motorCurrent(int motor) const;    // A
+    double motorCurrent(int motor) const;                              // A
     double torqueMonitorVolts(int motor) const;
     double currentMonitorVolts(int motor) const;
     double probeVolts() const;

@@ -35,22 +35,14 @@ SimulatedAnalyzer::SimulatedAnalyzer(SimulatedRig& rig, Host& host) : rig_(rig),
 
 void SimulatedAnalyzer::injectFault(AnalyzerFault fault) {
     switch (fault) {
-    case AnalyzerFault::absent:
-        installed_ = false;
-        break;
-    case AnalyzerFault::refusing:
-        refusing_ = true;
-        break;
-    case AnalyzerFault::hanging:
-        hanging_ = true;
-        break;
-    case AnalyzerFault::dying:
-        running_ = false;
-        links_.clear();
-        break;
-    case AnalyzerFault::malformed:
-        malformed_ = true;
-        break;
+        case AnalyzerFault::absent: installed_ = false; break;
+        case AnalyzerFault::refusing: refusing_ = true; break;
+        case AnalyzerFault::hanging: hanging_ = true; break;
+        case AnalyzerFault::dying:
+            running_ = false;
+            links_.clear();
+            break;
+        case AnalyzerFault::malformed: malformed_ = true; break;
     }
 }
 
@@ -123,8 +115,9 @@ std::int32_t SimulatedAnalyzer::execute(std::int32_t link, const std::string& co
 }
 
 std::int32_t SimulatedAnalyzer::run(const std::string& command) {
-    static const std::vector<std::string> accepted = {"Hide Window", "Show Window", "Enable Mic Compensation",
-                                                      "Set Channel Left", "Set Channel Right", "Set Octave 3"};
+    static const std::vector<std::string> accepted = {
+        "Hide Window",      "Show Window",       "Enable Mic Compensation",
+        "Set Channel Left", "Set Channel Right", "Set Octave 3"};
     for (const auto& name : accepted)
         if (command == name) return analyzerResult::ok;
     if (command.starts_with("Set Mic Compensation File ") || command.starts_with("File Open "))

@@ -4,13 +4,13 @@
 
 #include "core/host.h"
 #include "devices/devices.h"
-#include "sim/controller_interpreter.h"
 #include "sim/center_distance_slide.h"
+#include "sim/controller_interpreter.h"
 #include "sim/recording_charting_library.h"
 #include "sim/rig_model.h"
 #include "sim/rig_signals.h"
-#include "sim/simulated_analyzer.h"
 #include "sim/simulated_acquisition.h"
+#include "sim/simulated_analyzer.h"
 #include "sim/simulated_controller_library.h"
 #include "sim/simulated_digital_io.h"
 

@@ -24,15 +24,13 @@ std::string soundForRecord(Tester& tester, double when) {
     auto& trouble = tester.state.test.sound;
     if (!tester.state.installation.soundEnabled || trouble.analyzerHung) return noSound;
     switch (readSound(tester, 1, when)) {
-    case SoundReading::taken:
-        return tester.state.instruments.soundLevel[0];
-    case SoundReading::hung:
-        trouble.analyzerHung = true;
-        tellLater(tester, "The sound analyzer did not answer within " + shortestNumber(analyzerAnswerSeconds) +
-                              " s.  Sound is off for the rest of this test and recorded as 0.0; the test goes on.");
-        return noSound;
-    case SoundReading::failed:
-        break;
+        case SoundReading::taken: return tester.state.instruments.soundLevel[0];
+        case SoundReading::hung:
+            trouble.analyzerHung = true;
+            tellLater(tester, "The sound analyzer did not answer within " + shortestNumber(analyzerAnswerSeconds) +
+                                  " s.  Sound is off for the rest of this test and recorded as 0.0; the test goes on.");
+            return noSound;
+        case SoundReading::failed: break;
     }
     if (!trouble.failureTold) {
         trouble.failureTold = true;

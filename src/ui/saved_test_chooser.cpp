@@ -46,8 +46,10 @@ void listStoredTests(Tester& tester, Control& choices) {
         }
     } catch (const FileReadError& error) {
         int style = style::ok;
-        showMessage(tester, std::string("The archived tests cannot be offered: stp_location.inp could not be read (") +
-                                error.what() + ").", "Error!", style);
+        showMessage(tester,
+                    std::string("The archived tests cannot be offered: stp_location.inp could not be read (") +
+                        error.what() + ").",
+                    "Error!", style);
     }
 }
 

@@ -40,7 +40,8 @@ struct WavAnalyzer : ::testing::Test {
                                              "[Set Wideband Weighting " + std::to_string(weighting) + "]"};
         commands.insert(commands.end(), extraCommands.begin(), extraCommands.end());
         commands.push_back("[Run]");
-        for (const auto& command : commands) EXPECT_EQ(analyzer.execute(level, command, 5), analyzerResult::ok) << command;
+        for (const auto& command : commands)
+            EXPECT_EQ(analyzer.execute(level, command, 5), analyzerResult::ok) << command;
         EXPECT_EQ(analyzer.setItem(level, "Wideband Power Level"), analyzerResult::ok);
         EXPECT_EQ(analyzer.setItem(spectrum, "Spectrum"), analyzerResult::ok);
         std::string levelText, spectrumText;
@@ -89,7 +90,8 @@ TEST_F(WavAnalyzer, TheStopBandsAttenuateAtLeastAsClassOneAsks) {
         for (int band : {8, 17, 22}) {
             for (double frequency : {bandCentre(band) * ratio, bandCentre(band) / ratio}) {
                 const auto tone = sine(frequency, 0.5, 3);
-                EXPECT_LT(measure(tone).bands[band], meanSquareLevel(tone) - least) << bandName(band) << " at " << frequency;
+                EXPECT_LT(measure(tone).bands[band], meanSquareLevel(tone) - least)
+                    << bandName(band) << " at " << frequency;
             }
         }
     }
@@ -155,7 +157,8 @@ TEST(BuiltInAnalyzerInput, AnInputThatCannotBeOpenedCannotBeLaunchedAndNothingAn
     TempDir folder;
     const auto rate44 = folder.path() / "cd.wav";
     gt::testing::writeWavFile(rate44, sine(1000, 0.5, 0.1), 44100);
-    for (const std::string& input : {(folder.path() / "missing.wav").string(), rate44.string(), std::string("hw:99,0")}) {
+    for (const std::string& input :
+         {(folder.path() / "missing.wav").string(), rate44.string(), std::string("hw:99,0")}) {
         BuiltInAnalyzer analyzer(input, folder.path());
         std::int32_t task = -1, link = -1;
         EXPECT_EQ(analyzer.launch("analyzer", task), analyzerResult::notFound) << input;

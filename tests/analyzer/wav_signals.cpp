@@ -16,7 +16,8 @@ std::vector<float> sine(double frequency, double amplitude, double seconds) {
     for (std::size_t n = 0; n < samples.size(); ++n) {
         const double fromEdge = static_cast<double>(std::min(n, samples.size() - 1 - n));
         const double envelope = fromEdge < ramp ? 0.5 * (1 - std::cos(std::numbers::pi * fromEdge / ramp)) : 1;
-        samples[n] = static_cast<float>(envelope * amplitude * std::sin(2 * std::numbers::pi * frequency * n / signalRate));
+        samples[n] =
+            static_cast<float>(envelope * amplitude * std::sin(2 * std::numbers::pi * frequency * n / signalRate));
     }
     return samples;
 }

@@ -83,10 +83,13 @@ TEST(MeasureBacklash, OffersAbortDuringTheTurnBack) {
     setGears(fx.tester.state, "30");
     fx.tester.state.test.teethToCheck = "30";
     bool offered = false;
-    Timer abort(fx.host, [&] {
-        offered = main("Abort").visible && main("Abort").enabled;
-        fx.tester.state.test.abortRequested = offered;
-    }, 2000);
+    Timer abort(
+        fx.host,
+        [&] {
+            offered = main("Abort").visible && main("Abort").enabled;
+            fx.tester.state.test.abortRequested = offered;
+        },
+        2000);
     abort.setEnabled(true);
     std::string axis = "X";
     EXPECT_EQ(measureBacklash(fx.tester, axis), 0);
@@ -104,7 +107,8 @@ TEST(MeasureBacklash, AnAbortLeavesNoOffsetOnTheAxis) {
     fx.windows.load(buildMainWindow(fx.tester));
     setGears(fx.tester.state, "30");
     fx.tester.state.test.teethToCheck = "30";
-    Timer abort(fx.host, [&] { fx.tester.state.test.abortRequested = true; }, 60000);
+    Timer abort(
+        fx.host, [&] { fx.tester.state.test.abortRequested = true; }, 60000);
     abort.setEnabled(true);
     std::string axis = "X";
     measureBacklash(fx.tester, axis);
@@ -156,8 +160,8 @@ TEST(BacklashAtPosition, UndoesACounterWrapAndTakesThePressureAngleInDegrees) {
         ASSERT_TRUE(reading);
         EXPECT_DOUBLE_EQ(reading->counts, client2 ? 10 * 0.93969262078590843 : 10);
         EXPECT_DOUBLE_EQ(reading->inches, 22.0 / 7 * (30.0 / 8) * reading->counts / 4096);
-        EXPECT_EQ(fx.library.commands, (std::vector<std::string>{"OFX=0.1", "TPX", "TPY", "OFX=-0.1", "TPX", "TPY",
-                                                                 "OFX=0"}));
+        EXPECT_EQ(fx.library.commands,
+                  (std::vector<std::string>{"OFX=0.1", "TPX", "TPY", "OFX=-0.1", "TPX", "TPY", "OFX=0"}));
     }
 }
 
@@ -219,16 +223,17 @@ TEST(MeasureBacklashDuringTest, RestoresSpeedThenRampsTheBrakeBackOrStopsTheTest
             std::copy_if(restart, sent.end(), std::back_inserter(ramp),
                          [](const std::string& command) { return command.rfind("OFY=", 0) == 0; });
         if (c.restored) {
-            EXPECT_EQ(ramp, (std::vector<std::string>{"OFY=-.5", "OFY=-1", "OFY=-1.5", "OFY=-2", "OFY=-2.5",
-                                                      "OFY=-3", "OFY=-3.2"}));
+            EXPECT_EQ(ramp, (std::vector<std::string>{"OFY=-.5", "OFY=-1", "OFY=-1.5", "OFY=-2", "OFY=-2.5", "OFY=-3",
+                                                      "OFY=-3.2"}));
             EXPECT_EQ(state.test.phase, TestPhase::running);
             EXPECT_TRUE(messages->empty());
         } else {
             // Only the drive mode "OFF" touches the brake's offset, to zero.
             for (const auto& command : ramp) EXPECT_EQ(command, "OFY=0");
             EXPECT_EQ(state.test.phase, TestPhase::halted);
-            EXPECT_EQ(fx.windows["mainmnu"]("tei").caption,
-                      "Test stopped: the drive did not return to its speed after the backlash check. Select Stop Test.");
+            EXPECT_EQ(
+                fx.windows["mainmnu"]("tei").caption,
+                "Test stopped: the drive did not return to its speed after the backlash check. Select Stop Test.");
             EXPECT_EQ(sent.back(), "OFY=0");
             EXPECT_LT((fx.host.now() - start) * 86400, 400);
         }
@@ -264,11 +269,14 @@ TEST(MeasureBacklashDuringTest, DropsAFarOffToothAndMeasuresAgain) {
     const double push = fx.rig().amplifier(sim::axisX).zeroTorqueVolts + 7 / 81.0944;
     int probes = 0;
     bool pushing = false;
-    Timer watch(fx.host, [&] {
-        const bool nowPushing = std::fabs(fx.rig().axis(sim::axisX).offsetVolts - push) < 1e-3;
-        if (nowPushing && !pushing && ++probes == 2) fx.rig().setToothFreePlay(fx.rig().toothInMesh(), 40);
-        pushing = nowPushing;
-    }, 100);
+    Timer watch(
+        fx.host,
+        [&] {
+            const bool nowPushing = std::fabs(fx.rig().axis(sim::axisX).offsetVolts - push) < 1e-3;
+            if (nowPushing && !pushing && ++probes == 2) fx.rig().setToothFreePlay(fx.rig().toothInMesh(), 40);
+            pushing = nowPushing;
+        },
+        100);
     watch.setEnabled(true);
     std::string axis = "X";
     measureBacklashDuringTest(fx.tester, axis);
@@ -289,7 +297,8 @@ TEST(MeasureBacklashDuringTest, AnAbortEndsTheTestWithNoBrakeTorqueLeft) {
     auto& state = fx.tester.state;
     startRunningTest(fx, {25, 20, 1, 3});
     ASSERT_GT(fx.rig().offsetTorque(sim::axisY), 90);
-    Timer abort(fx.host, [&] { state.test.abortRequested = true; }, 15000);
+    Timer abort(
+        fx.host, [&] { state.test.abortRequested = true; }, 15000);
     abort.setEnabled(true);
     std::string axis = "X";
     measureBacklashDuringTest(fx.tester, axis);

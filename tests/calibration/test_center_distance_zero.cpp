@@ -17,9 +17,9 @@ constexpr double factoryZero = 0.452283464566929;
 struct ZeroCase {
     const char* name;
     std::function<void(CenterDistanceWindowFixture&)> arrange;
-    const char* button;           // how the window ends
-    const char* shown;            // Label1 while the window is open
-    double zero;                  // afterwards
+    const char* button;  // how the window ends
+    const char* shown;   // Label1 while the window is open
+    double zero;         // afterwards
     std::vector<ShownMessage> messages;
 };
 void PrintTo(const ZeroCase& c, std::ostream* os) { *os << c.name; }
@@ -58,26 +58,41 @@ const ZeroCase cases[] = {
          fx.slide().moveTo(sim::CenterDistanceSlide::referenceMm);
          fx.slide().moveTo(12.7);
      },
-     "Done", "Absolute Position (in.): 0.5000", 0.5, {{"NOTICE!", "Zero Center Distance has been reset."}}},
+     "Done",
+     "Absolute Position (in.): 0.5000",
+     0.5,
+     {{"NOTICE!", "Zero Center Distance has been reset."}}},
     {"SetZeroInSI",
      [](CenterDistanceWindowFixture& fx) {
          fx.tester.state.defaults.metricUnits = true;
          fx.slide().moveTo(sim::CenterDistanceSlide::referenceMm);
          fx.slide().moveTo(12.7);
      },
-     "Done", "Absolute Position (mm.): 12.70", 0.5, {{"NOTICE!", "Zero Center Distance has been reset."}}},
-    {"NotInitialized", [](CenterDistanceWindowFixture&) {}, "Done",
-     "ERROR! The linear encoder is not initialized.  Move the slide until this message clears.", factoryZero,
+     "Done",
+     "Absolute Position (mm.): 12.70",
+     0.5,
+     {{"NOTICE!", "Zero Center Distance has been reset."}}},
+    {"NotInitialized",
+     [](CenterDistanceWindowFixture&) {},
+     "Done",
+     "ERROR! The linear encoder is not initialized.  Move the slide until this message clears.",
+     factoryZero,
      {{"ERROR!", "Linear encoder did not intialize.  Zero Center Distance has NOT been changed."}}},
-    {"WithoutHardware", [](CenterDistanceWindowFixture& fx) { fx.tester.state.installation.noHardwareMode = true; },
-     "Done", "Absolute Position (in.): 1.9685", factoryZero,
+    {"WithoutHardware",
+     [](CenterDistanceWindowFixture& fx) { fx.tester.state.installation.noHardwareMode = true; },
+     "Done",
+     "Absolute Position (in.): 1.9685",
+     factoryZero,
      {{"ERROR!", "Linear encoder did not intialize.  Zero Center Distance has NOT been changed."}}},
     {"Cancel",
      [](CenterDistanceWindowFixture& fx) {
          fx.slide().moveTo(sim::CenterDistanceSlide::referenceMm);
          fx.slide().moveTo(12.7);
      },
-     "Cancel", "Absolute Position (in.): 0.5000", factoryZero, {}},
+     "Cancel",
+     "Absolute Position (in.): 0.5000",
+     factoryZero,
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ResettingTheZero, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@
 #include "core/numeric_text.h"
 #include "sim/rig_model.h"
 #include "support/message_answerer.h"
+#include "support/recording_window_output.h"
 
 namespace gt {
 namespace {
@@ -115,6 +116,9 @@ TEST_F(TorqueCalibrationWindow, SaveRefusesASlopeThatIsNoDivisor) {
 
 // A click on the window's background offers to print it, unless the installation has no printer.
 TEST_F(TorqueCalibrationWindow, TheBackgroundOffersToPrint) {
+    RecordingWindowOutput output;
+    output.printer = "office";
+    devices.windowOutput = &output;
     at(1, "torq_cal", [this](Form& form) { clickWindow(host, form); });
     at(2, "torq_cal", [this](Form& form) {
         installDir.write("printer.no", "");
@@ -122,9 +126,9 @@ TEST_F(TorqueCalibrationWindow, TheBackgroundOffersToPrint) {
     });
     at(3, "torq_cal", [this](Form& form) { click(form, "cancel"); });
     calibrateMotorTorque(tester, "X");
-    ASSERT_EQ(messages->size(), 2u);
+    ASSERT_EQ(messages->size(), 1u);
     EXPECT_EQ(messages->at(0), (ShownMessage{"HARDCOPY", "Print this form?"}));
-    EXPECT_EQ(messages->at(1).title, "NOTICE");
+    EXPECT_EQ(output.calls, (std::vector<std::string>{"printWindow torq_cal  \"\" \"\""}));
 }
 
 TEST_F(TorqueCalibrationWindow, NegativeTorquesAreRefused) {

@@ -151,9 +151,9 @@ TEST(MoveToToothPosition, StopsAnAxisThatDoesNotComeToRestAndSwitchesTheDrivesOf
     const auto& sent = fx.library.commands;
     const auto stop = std::find(std::find(sent.begin(), sent.end(), "IPX=-4232"), sent.end(), "STX");
     ASSERT_NE(stop, sent.end());
-    EXPECT_EQ(std::vector<std::string>(stop, sent.end()),
-              (std::vector<std::string>{"STX", "STX", "STY", "MOX", "MOY", "CB1", "CB2", "CB3", "CB4", "OFX=0",
-                                        "OFY=0"}));
+    EXPECT_EQ(
+        std::vector<std::string>(stop, sent.end()),
+        (std::vector<std::string>{"STX", "STX", "STY", "MOX", "MOY", "CB1", "CB2", "CB3", "CB4", "OFX=0", "OFY=0"}));
     // 5 s to settle and 4232 counts at 1500 counts/s.
     EXPECT_LT(fx.host.now(), testing::testStartSerial + 9.0 / 86400);
 }
@@ -163,11 +163,12 @@ TEST(MoveToToothPosition, StopsAnAxisThatDoesNotComeToRestAndSwitchesTheDrivesOf
 TEST(BacklashMoves, AnAbortDuringTheMoveStopsTheAxisAndSwitchesTheDrivesOff) {
     for (bool tooth : {true, false}) {
         RigFixture fx(Link::pci);
-        Timer abort(fx.host, [&] { fx.tester.state.test.abortRequested = true; }, 1500);
+        Timer abort(
+            fx.host, [&] { fx.tester.state.test.abortRequested = true; }, 1500);
         abort.setEnabled(true);
         std::string axis = "X";
-        const auto end = tooth ? moveToToothPosition(fx.tester, axis, 0, 1, 1, 30)
-                               : advanceAxisByIncrement(fx.tester, axis, 100);
+        const auto end =
+            tooth ? moveToToothPosition(fx.tester, axis, 0, 1, 1, 30) : advanceAxisByIncrement(fx.tester, axis, 100);
         EXPECT_EQ(end, MoveEnd::aborted);
         const auto sent = fx.sent();
         const auto stop = std::find(sent.begin(), sent.end(), "STX");

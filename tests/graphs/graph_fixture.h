@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/form_events.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
 #include "support/chooser_answerer.h"
 #include "support/message_answerer.h"
-#include "core/form_events.h"
 #include "support/recording_window_output.h"
 #include "support/tester_fixture.h"
 #include "ui/main_window.h"
@@ -117,7 +117,9 @@ struct GraphFixture : TesterFixture {
         return text;
     }
 
-    void settle() { host.runUntil([] { return false; }, 1); }
+    void settle() {
+        host.runUntil([] { return false; }, 1);
+    }
 };
 
 // A transcript kept beside the graph tests. GT_UPDATE_TRANSCRIPTS=1 rewrites it (read it against

@@ -37,9 +37,8 @@ TEST(GraphAction, PrintRendersTheLivePlot) {
     fx.windowOutput.printer = "";
     graphActionDialog(fx.tester);
     const auto pdf = (fx.installDir.path() / "pictures" / "mainmnu-1.pdf").string();
-    EXPECT_EQ(fx.windowOutput.calls,
-              (std::vector<std::string>{"printWindow mainmnu pic2 \"\" \"\"",
-                                        "printWindow mainmnu pic2 \"\" \"" + pdf + "\""}));
+    EXPECT_EQ(fx.windowOutput.calls, (std::vector<std::string>{"printWindow mainmnu pic2 \"\" \"\"",
+                                                               "printWindow mainmnu pic2 \"\" \"" + pdf + "\""}));
     EXPECT_TRUE(fx.charting.calls.empty());
     EXPECT_EQ(textsOf(*fx.messages).back(), "There is no printer here: the printout is the file " + pdf + ".");
 }

@@ -94,10 +94,9 @@ TEST_P(SingleTestThinning, DrawsEveryStepAndTheLastRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SingleTestThinning,
-                         ::testing::Values(SingleThinning{1, 4, 4, {1, 2, 3, 4}},
-                                           SingleThinning{5, 4004, 4000, {5, 6}},
-                                           SingleThinning{1, 10000, 3334, {1, 4, 7}},        // step 3 ends on 10000
-                                           SingleThinning{1, 10001, 3335, {1, 4, 7}},        // 10001 added
+                         ::testing::Values(SingleThinning{1, 4, 4, {1, 2, 3, 4}}, SingleThinning{5, 4004, 4000, {5, 6}},
+                                           SingleThinning{1, 10000, 3334, {1, 4, 7}},      // step 3 ends on 10000
+                                           SingleThinning{1, 10001, 3335, {1, 4, 7}},      // 10001 added
                                            SingleThinning{1, 60000, 3751, {1, 17, 33}}));  // step 16, last added
 
 // Two tests of 100 and 80 records share 50 points each: steps 3 and 2, each ending on its last.

@@ -41,8 +41,8 @@ TEST_P(OneTestGraphs, CallTheChartingLibraryAsTheTranscriptSays) {
 INSTANTIATE_TEST_SUITE_P(Panels, OneTestGraphs,
                          ::testing::Values(OneTestGraph{"Wear", {1, 0, 0, 0}, "one_test_wear.txt"},
                                            OneTestGraph{"Wear/Efficiency", {1, 1, 0, 0}, "one_test_two_panels.txt"},
-                                           OneTestGraph{"Wear/IRTemperature/Sound", {1, 0, 1, 1},
-                                                        "one_test_three_panels.txt"}),
+                                           OneTestGraph{
+                                               "Wear/IRTemperature/Sound", {1, 0, 1, 1}, "one_test_three_panels.txt"}),
                          [](const auto& info) { return std::string(info.param.transcript).substr(0, 13); });
 
 // Five tests of different lengths and intervals, wear over the time all of them reach.
@@ -101,12 +101,11 @@ TEST_P(RefusedGraphs, TellTheOperatorAndDrawNothing) {
     EXPECT_EQ(fx.windows.find("gg"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedGraphs,
-    ::testing::Values(RefusedGraph{"ThreeRecords", "gear7", 3, {"Not enough points to graph"}},
-                      RefusedGraph{"NoCurrentTest", "m1", 10, {"Current test doesn't have data"}},
-                      RefusedGraph{"UnknownTest", "gear9", 10, {"gear9 NOT FOUND"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedGraphs,
+                         ::testing::Values(RefusedGraph{"ThreeRecords", "gear7", 3, {"Not enough points to graph"}},
+                                           RefusedGraph{"NoCurrentTest", "m1", 10, {"Current test doesn't have data"}},
+                                           RefusedGraph{"UnknownTest", "gear9", 10, {"gear9 NOT FOUND"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SavedGraph, FourRecordsAreDrawnAndTheCurrentTestIsTitledInBalance) {
     GraphFixture fx;
@@ -211,7 +210,8 @@ TEST_P(GraphPrints, GoWhereThereIsAPrinter) {
 
     std::vector<std::string> printing;
     for (const auto& call : fx.charting.calls)
-        if (call.find("Print") != std::string::npos || call.find("print") != std::string::npos) printing.push_back(call);
+        if (call.find("Print") != std::string::npos || call.find("print") != std::string::npos)
+            printing.push_back(call);
     const std::string pdf = (fx.installDir.path() / "pictures" / "gg-1.pdf").string();
     std::vector<std::string> expected;
     for (std::string call : GetParam().expectedCalls) {
@@ -229,18 +229,18 @@ TEST_P(GraphPrints, GoWhereThereIsAPrinter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GraphPrints,
-    ::testing::Values(
-        GraphPrint{"Printer",
-                   "office",
-                   false,
-                   {"openPrinter(\"\", \"\", 1) -> 0", "printOut(0, 1, 2) -> 0", "closePrinter() -> 0"},
-                   {"Print this graph?"}},
-        GraphPrint{"NoPrinter",
-                   "",
-                   false,
-                   {"openPrinter(\"\", \"PDF\", 1) -> 0", "printOut(0, 1, 2) -> 0", "closePrinter() -> 0"},
-                   {"Print this graph?", "There is no printer here: the printout is the file PDF."}},
-        GraphPrint{"PrinterNoMarker", "office", true, {}, {}}),
+    ::testing::Values(GraphPrint{"Printer",
+                                 "office",
+                                 false,
+                                 {"openPrinter(\"\", \"\", 1) -> 0", "printOut(0, 1, 2) -> 0", "closePrinter() -> 0"},
+                                 {"Print this graph?"}},
+                      GraphPrint{
+                          "NoPrinter",
+                          "",
+                          false,
+                          {"openPrinter(\"\", \"PDF\", 1) -> 0", "printOut(0, 1, 2) -> 0", "closePrinter() -> 0"},
+                          {"Print this graph?", "There is no printer here: the printout is the file PDF."}},
+                      GraphPrint{"PrinterNoMarker", "office", true, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <zlib.h>
+#include <regex>
 
 #include "core/form_events.h"
 #include "graphs/graph_fixture.h"

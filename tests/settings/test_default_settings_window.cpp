@@ -77,36 +77,61 @@ TEST_P(DefaultSettingsWindow, SavesWhatItAcceptsInInches) {
 
 const DefaultsCase cases[] = {
     {"TheSettingsAsTheyWere", true, false, {}, {}, factoryFileWithSound},
-    {"SIEntriesAreStoredInInches", true, false, {{"Option2", ""}}, {}, "metric\r\n240\r\n.001\r\n1\r\n.125\r\nno\r\n158313\r\n0\r\n"},
-    {"AWearLimitOf3.175mmIs0.125in", true, true, {{"wflp", "3.175"}, {"cdntb", "0.05"}}, {},
+    {"SIEntriesAreStoredInInches",
+     true,
+     false,
+     {{"Option2", ""}},
+     {},
+     "metric\r\n240\r\n.001\r\n1\r\n.125\r\nno\r\n158313\r\n0\r\n"},
+    {"AWearLimitOf3.175mmIs0.125in",
+     true,
+     true,
+     {{"wflp", "3.175"}, {"cdntb", "0.05"}},
+     {},
      "metric\r\n240\r\n.002\r\n1\r\n.125\r\nno\r\n158313\r\n0\r\n"},
-    {"BackToEnglish", true, true, {{"Option1", ""}, {"ast", "30"}, {"rdem", "2.5"}, {"Check1", ""}}, {},
+    {"BackToEnglish",
+     true,
+     true,
+     {{"Option1", ""}, {"ast", "30"}, {"rdem", "2.5"}, {"Check1", ""}},
+     {},
      "english\r\n30\r\n.001\r\n2.5\r\n.125\r\nextra\r\n158313\r\n0\r\n"},
-    {"FlatInSmallLetters", true, false, {{"asfe", "flat"}}, {},
-     factoryFileWithSound},
+    {"FlatInSmallLetters", true, false, {{"asfe", "flat"}}, {}, factoryFileWithSound},
     {"FilterC", true, false, {{"asfe", "C"}}, {}, "english\r\n240\r\n.001\r\n1\r\n.125\r\nno\r\n158313\r\n3\r\n"},
     {"ZeroRecordInterval", true, false, {{"rdem", "0"}}, {refusedZero}, factoryFileWithSound},
     {"NegativeRecordInterval", true, false, {{"rdem", "-1"}}, {refusedZero}, factoryFileWithSound},
-    {"ToleranceThatRoundsTo0in", true, true, {{"cdntb", "0.001"}},
+    {"ToleranceThatRoundsTo0in",
+     true,
+     true,
+     {{"cdntb", "0.001"}},
      {std::string(refusedZero) + "  In inches, as they are kept, the center distance tolerance must be at least "
                                  "0.0001 in. (0.0025 mm.) and the wear failure limit at least 0.00001 in. (0.0003 "
                                  "mm.)."},
      "metric\r\n240\r\n.001\r\n1\r\n.125\r\nno\r\n158313\r\n0\r\n"},
-    {"NoMicrophoneFile", true, false, {{"msnr", "2044"}},
-     {"Microphone file (.mic) does not exist.  Please enter a valid Serial Number."}, factoryFileWithSound},
-    {"UnknownFilter", true, false, {{"asfe", "D"}}, {"ANSI Filter must be one of the four entries"},
+    {"NoMicrophoneFile",
+     true,
+     false,
+     {{"msnr", "2044"}},
+     {"Microphone file (.mic) does not exist.  Please enter a valid Serial Number."},
      factoryFileWithSound},
-    {"WithoutSoundTheMicrophoneIsNotChecked", false, false, {{"Option2", ""}},
+    {"UnknownFilter",
+     true,
+     false,
+     {{"asfe", "D"}},
+     {"ANSI Filter must be one of the four entries"},
+     factoryFileWithSound},
+    {"WithoutSoundTheMicrophoneIsNotChecked",
+     false,
+     false,
+     {{"Option2", ""}},
      {},
      "metric\r\n240\r\n.001\r\n1\r\n.125\r\nno\r\n158313\r\n\r\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Cases, DefaultSettingsWindow, ::testing::ValuesIn(cases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (c == '.') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultSettingsWindow, ::testing::ValuesIn(cases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (c == '.') c = '_';
+    return name;
+});
 
 // What the window shows: the tolerance to four decimals, the wear limit to three, converted
 // each time the unit system changes; without sound, no microphone and no filter.

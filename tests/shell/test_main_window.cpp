@@ -136,31 +136,11 @@ TEST_F(MainWindowTest, SealsOnKeepsAnExistingMarkerAsItIs) {
     EXPECT_EQ(installDir.read("noseals.yes"), "written by hand\r\n");
 }
 
-TEST_F(MainWindowTest, CommandsNotBuiltYetSaySoInsteadOfDoingNothing) {
+TEST_F(MainWindowTest, EveryMenuEntryHasItsCommand) {
     Form& form = start();
-    int commands = 0;
-    for (const auto& control : form.controls()) {
-        if (control->kind != ControlKind::Menu || !form.menusUnder(control->name).empty()) continue;
-        if (control->name == "mnuson" || control->name == "mnusoff" || control->name == "mnue" ||
-            control->name == "mnus" || control->name == "mnust" || control->name.starts_with("mnusg") ||
-            control->name == "mnuclmt" || control->name == "mnucrmt" || control->name == "mnucseal" ||
-            control->name == "mnuscd" || control->name == "mnurzd" || control->name == "mnud")
-            continue;
-        ASSERT_TRUE(control->onClick) << control->name;
-        // Hidden entries (efficiency graphs) are still wired for other installations.
-        control->onClick();
-        ++commands;
-    }
-    ASSERT_EQ(messages->size(), static_cast<std::size_t>(commands));
-    EXPECT_EQ(commands, 0);
-    EXPECT_EQ(messages->front(),
-              (ShownMessage{"NOTICE", "Gears Setup > Basklash is not available yet in this version of the program."}));
-    EXPECT_NE(std::find(messages->begin(), messages->end(),
-                        ShownMessage{"NOTICE",
-                                     "Calibrate > Left Motor Torque is not "
-                                     "available yet in this version of the program."}),
-              messages->end());
-    EXPECT_FALSE(tester.state.programEnded);
+    for (const auto& control : form.controls())
+        if (control->kind == ControlKind::Menu && form.menusUnder(control->name).empty())
+            EXPECT_TRUE(control->onClick) << control->name;
 }
 
 TEST_F(MainWindowTest, ExitEndsTheProgramUnlessATestIsRunning) {

@@ -33,7 +33,8 @@ TEST_F(RigCommands, WrongCommandsSayWhatIsExpected) {
              {{"teeth", "3e9", "o"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"teeth", "30", "30.5"}, "rig teeth: the numbers of teeth must be whole numbers from 1 to 1000"},
              {{"fault", "smoke"},
-              "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear, analyzer "
+              "rig fault takes controller, acquisition, recording, motor, axis, ratchet, spindle, speed, wear, "
+              "analyzer "
               "or encoder"},
              {{"fault", "recording", "slow"}, "rig fault recording takes never-ends or short-upload"},
              {{"fault", "motor", "no-torque", "Z"}, "rig fault motor takes no-torque or torque-back, then X or Y"},

@@ -22,8 +22,8 @@ std::string RecordingWindowOutput::printWindow(std::string_view window, std::str
 
 std::string RecordingWindowOutput::saveWindowBand(std::string_view window, int top, int height,
                                                   const std::filesystem::path& file) {
-    calls.push_back("saveWindowBand " + std::string(window) + " " + std::to_string(top) + " " +
-                    std::to_string(height) + " " + file.filename().string());
+    calls.push_back("saveWindowBand " + std::string(window) + " " + std::to_string(top) + " " + std::to_string(height) +
+                    " " + file.filename().string());
     return leaveFile(failure, file);
 }
 

@@ -13,7 +13,8 @@ TEST(SavedTestChooser, OffersTheStoredAndTheArchivedTests) {
     testing::TesterFixture fx;
     for (const char* file : {"gear2.stp", "M1.stp", "M2.stp", "notes.txt", "Gear1.stp.bak"})
         fx.installDir.write(file, "x\r\n");
-    fx.installDir.write("stp_location.inp", "\"T17\", \"C:\\gear_tester\\3-2005\\T17\\\"\r\n\r\n\"a9\", \"D:\\old\\\"\r\n");
+    fx.installDir.write("stp_location.inp",
+                        "\"T17\", \"C:\\gear_tester\\3-2005\\T17\\\"\r\n\r\n\"a9\", \"D:\\old\\\"\r\n");
     const auto shown = testing::answerChooser(fx.tester, {"T17"});
     std::string name;
     chooseSavedTest(fx.tester, "2nd Worksheet", name);
