@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,7 @@ struct Readings {
         double wear = 0;   // in.
     };
     std::deque<WearPoint> wearHistory;
+    std::optional<double> hoursToWearLimit;  // the forecast of the latest record
 };
 
 // Flags by which the program's windows report their buttons to the operation waiting for them.

@@ -26,14 +26,12 @@ void noteWearForForecast(Tester& tester, double now) {
     history.push_back({hours, state.readings.currentWear});
     while (history.size() > wearForecastRecords || history.front().hours < hours - wearForecastHours)
         history.pop_front();
-    showForecast(tester, wearForecastText(hoursToWearLimit(state)));
+    const std::vector<Readings::WearPoint> points(history.begin(), history.end());
+    state.readings.hoursToWearLimit = hoursUntilWearLimit(points, state.test.wearLimit);
+    showForecast(tester, wearForecastText(state.readings.hoursToWearLimit));
 }
 
-std::optional<double> hoursToWearLimit(const TesterState& state) {
-    const auto& history = state.readings.wearHistory;
-    const std::vector<Readings::WearPoint> points(history.begin(), history.end());
-    return hoursUntilWearLimit(points, state.test.wearLimit);
-}
+std::optional<double> hoursToWearLimit(const TesterState& state) { return state.readings.hoursToWearLimit; }
 
 std::string wearForecastText(std::optional<double> hours) {
     if (!hours) return {};
@@ -43,6 +41,7 @@ std::string wearForecastText(std::optional<double> hours) {
 
 void startWearForecastAfresh(Tester& tester) {
     tester.state.readings.wearHistory.clear();
+    tester.state.readings.hoursToWearLimit.reset();
     showForecast(tester, {});
 }
 

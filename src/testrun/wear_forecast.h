@@ -21,8 +21,9 @@ constexpr std::size_t wearForecastRecords = 360;
 // carries no test torque) and shows the forecast. Does nothing without the option.
 void noteWearForForecast(Tester& tester, double now);
 
-// The estimated hours from the latest record until the wear reaches the test's limit; none
-// while there are too few records or the wear shows no rise.
+// The estimated hours from the latest record until the wear reaches the test's limit, as the
+// main window shows it; none while there are too few records or the wear shows no rise, and
+// none without the option. Costs nothing: the forecast is made once a record.
 std::optional<double> hoursToWearLimit(const TesterState& state);
 
 // "limit in about 12 h", "limit in under 1 h"; empty for no forecast.
