@@ -2,6 +2,7 @@
 #include <exception>
 #include <string>
 
+#include "calibration/calibration_dates.h"
 #include "calibration/calibration_faults.h"
 #include "calibration/calibration_file.h"
 #include "calibration/calibration_readings.h"
@@ -210,6 +211,7 @@ void saveSealTorqueLines(SealTorqueRun& run) {
                                     ").  The seal torque lines are unchanged.");
         return;
     }
+    noteCalibrationSaved(run.tester, CalibrationKind::sealTorque);
     // The lines in force change only where the seal setting is applied.
     int style = style::ok;
     showMessage(run.tester,

@@ -2,6 +2,7 @@
 #include <exception>
 #include <vector>
 
+#include "calibration/calibration_dates.h"
 #include "calibration/calibration_faults.h"
 #include "calibration/calibration_file.h"
 #include "calibration/calibration_readings.h"
@@ -225,6 +226,7 @@ void saveTorqueCalibration(TorqueCalibration& c) {
                                   ").  The calibration is unchanged.");
         return;
     }
+    noteCalibrationSaved(c.tester, c.motor == 0 ? CalibrationKind::leftTorque : CalibrationKind::rightTorque);
     c.tester.state.dialog.dialogDone = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,10 @@ struct InstallationOptions {
     double countsPerRevolution = 0;
     std::array<int, 6> plotColor{};  // [1..5]
     std::array<std::string, 6> plotColorName{};
+    // Aids for long tests, each off unless its file is in the installation.
+    bool wearForecastOption = false;      // wear_forecast.yes
+    double calibrationAgeLimitDays = 0;   // calib_age.yes; 0: the calibrations' age is not checked
+    bool diskBudgetOption = false;        // disk_budget.yes
 };
 
 // The installation's default settings.
@@ -154,6 +160,14 @@ struct Readings {
     double wearBaseline = 0;
     double currentWear = 0;
     double efficiencyPercent = 0;
+
+    // The wear of the test's latest records, oldest first, for the wear forecast.
+    struct WearPoint {
+        double hours = 0;  // since the serial day 0
+        double wear = 0;   // in.
+    };
+    std::deque<WearPoint> wearHistory;
+    std::optional<double> hoursToWearLimit;  // the forecast of the latest record
 };
 
 // Flags by which the program's windows report their buttons to the operation waiting for them.

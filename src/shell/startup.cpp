@@ -17,6 +17,7 @@
 #include "instruments/sound_analyzer.h"
 #include "settings/default_settings_file.h"
 #include "shell/installation_markers.h"
+#include "shell/long_test_aid_markers.h"
 #include "shell/machine_constants.h"
 #include "shell/menu_commands.h"
 #include "testrun/interrupted_test.h"
@@ -89,6 +90,7 @@ void runStartup(Tester& tester) {
     readSoundMarker(tester);
     readEfficiencyMarker(tester);
     readSealsMarker(tester);
+    readLongTestAidMarkers(tester);
 
     loadCalibration(tester);
 

@@ -12,6 +12,7 @@
 #include "testrun/test_display.h"
 #include "testrun/test_start.h"
 #include "testrun/transmission_error_capture.h"
+#include "testrun/wear_forecast.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -115,6 +116,7 @@ void takeFullReading(Tester& tester, float timeOfDay, double meanError) {
     writeReadingRecords(tester, now);
     main.hourglass = false;
     showReading(tester);
+    noteWearForForecast(tester, now);
 
     if (!inSealPause(tester) && !takeScheduledPasses(tester, now)) return;
     if (const auto stop = stopCondition(tester, now)) {

@@ -5,6 +5,7 @@
 #include "core/serial_date.h"
 #include "core/units.h"
 #include "testrun/reading_record.h"
+#include "testrun/wear_forecast.h"
 #include "ui/main_window.h"
 
 namespace gt {
@@ -63,6 +64,7 @@ void clearTestFields(Tester& tester, int lastReading) {
     auto& form = mainWindow(tester);
     for (int i = 0; i <= 2; ++i) form("spd", i).caption.clear();
     for (int i = 0; i <= lastReading; ++i) form("lr", i).caption.clear();
+    if (auto* forecast = form.find(wearForecastLabelName)) forecast->caption.clear();
     form("tei").caption.clear();
 }
 

@@ -8,11 +8,14 @@
 #include "core/numeric_text.h"
 #include "core/serial_date.h"
 #include "instruments/center_distance_window.h"
+#include "testrun/calibration_age.h"
+#include "testrun/disk_budget.h"
 #include "testrun/interrupted_test.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
+#include "testrun/wear_forecast.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
 
@@ -125,6 +128,7 @@ void startMachine(Tester& tester) {
     link.wrapCount = link.wrapState = link.wrapPrevious = 0;
     scheduleTestEnd(tester);
     state.readings.startAveragesAfresh();
+    startWearForecastAfresh(tester);
 }
 
 }  // namespace
@@ -156,6 +160,7 @@ void startTest(Tester& tester) {
         refuse(tester, "Can not start a test until the linear encoder zero has been determined.");
         return;
     }
+    if (!acceptCalibrationAge(tester)) return;
     archiveEarlierTestData(tester);
     state.test.abortRequested = false;
     state.test.phase = TestPhase::setUp;
@@ -173,6 +178,10 @@ void startTest(Tester& tester) {
     }
     if (const auto problem = testValuesProblem(state)) {
         refuse(tester, *problem);
+        backToIdle(tester);
+        return;
+    }
+    if (!acceptDiskBudget(tester)) {
         backToIdle(tester);
         return;
     }

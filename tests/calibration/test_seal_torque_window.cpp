@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calibration/calibration_dates.h"
 #include "calibration/calibration_file.h"
 #include "calibration/calibration_rig_fixture.h"
 #include "calibration/seal_torque_run.h"
@@ -65,6 +66,19 @@ TEST_F(SealTorqueWindow, TheDefaultRunGivesBackTheWarmDragLines) {
     ASSERT_EQ(messages->size(), 1u);
     EXPECT_EQ(messages->front().title, "NOTICE");
     EXPECT_TRUE(menusIdle());
+    EXPECT_FALSE(installDir.exists(calibrationDatesFileName)) << "without calib_age.yes no date is kept";
+}
+
+TEST_F(SealTorqueWindow, WithTheAgeCheckASaveKeepsItsDateBesideTheCalibration) {
+    tester.state.installation.calibrationAgeLimitDays = 180;
+    installDir.write(calibrationDatesFileName, "\"left motor torque\",46000.25\r\n");
+    at(1, "seal_cal", [this](Form& form) { click(form, "save"); });
+    determineSealTorque(tester);
+    const auto dates = readCalibrationDates(installDir / calibrationDatesFileName);
+    EXPECT_EQ(dates.saved[0], 46000.25) << "the other calibrations' dates stay";
+    EXPECT_EQ(dates.saved[1], std::nullopt);
+    ASSERT_TRUE(dates.saved[2]);
+    EXPECT_NEAR(*dates.saved[2], host.now(), 1.0 / 86400);
 }
 
 // A shortened schedule on warm seals, run twice: the second run starts again from the first

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "calibration/calibration_dates.h"
 #include "calibration/calibration_file.h"
 #include "calibration/calibration_rig_fixture.h"
 #include "calibration/torque_calibration_window.h"
 #include "core/form_events.h"
 #include "core/numeric_text.h"
+#include "core/serial_date.h"
 #include "sim/rig_model.h"
 #include "support/message_answerer.h"
 #include "support/recording_window_output.h"
@@ -90,6 +92,21 @@ TEST_F(TorqueCalibrationWindow, SaveStraightAfterOpeningKeepsTheLine) {
     EXPECT_EQ(installDir.read(calibrationFileName),
               "81.0944\r\n-199.4922\r\n-83.47692\r\n206.647\r\n1.8\r\n32\r\n4.64\r\n."
               "452283464566929\r\n0\r\n0\r\n0\r\n0\r\n");
+    EXPECT_FALSE(installDir.exists(calibrationDatesFileName)) << "without calib_age.yes no date is kept";
+}
+
+TEST_F(TorqueCalibrationWindow, WithTheAgeCheckASaveKeepsItsDateBesideTheCalibration) {
+    tester.state.installation.calibrationAgeLimitDays = 180;
+    at(1, "torq_cal", [this](Form& form) { click(form, "done"); });
+    calibrateMotorTorque(tester, "Y");
+    const auto dates = readCalibrationDates(installDir / calibrationDatesFileName);
+    ASSERT_TRUE(dates.saved[1]);
+    EXPECT_NEAR(*dates.saved[1], host.now(), 1.0 / 86400);
+    EXPECT_EQ(installDir.read(calibrationDatesFileName),
+              "\"right motor torque\"," + shortestNumber(*dates.saved[1]) + ",\"" + dateTimeText(*dates.saved[1]) +
+                  "\"\r\n");
+    EXPECT_EQ(dates.saved[0], std::nullopt);
+    EXPECT_EQ(installDir.read(calibrationFileName).find("right motor"), std::string::npos);
 }
 
 // Every torque the program sets is divided by the slope: one it cannot divide by is refused and

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "calibration/calibration_dates.h"
+#include "core/form_events.h"
+#include "core/numeric_text.h"
+#include "shell/startup.h"
+#include "support/message_answerer.h"
+#include "support/simulated_rig.h"
+#include "support/tester_fixture.h"
+#include "testrun/test_start.h"
+
+namespace gt {
+namespace {
+
+std::string datesLine(const char* name, double serial) {
+    return std::string("\"") + name + "\"," + shortestNumber(serial) + "\r\n";
+}
+
+struct CalibrationAge : ::testing::Test, testing::TesterFixture {
+    testing::SimulatedRig rig{host, devices};
+    std::shared_ptr<const std::vector<testing::ShownMessage>> messages;
+    Form* main = nullptr;
+    bool setUpShown = false;
+
+    void start(std::optional<std::string> marker, const std::string& dates, const char* answer) {
+        if (marker) installDir.write("calib_age.yes", *marker);
+        if (!dates.empty()) installDir.write(calibrationDatesFileName, dates);
+        messages = testing::answerEveryMessage(tester, {{"CALIBRATION DUE", {answer}}});
+        main = &loadMainWindow(tester);
+        whenShown("inpum5", [&](Form& form) {
+            setUpShown = true;
+            clickControl(host, form, form("Cancel"));
+        });
+        startTest(tester);
+    }
+    std::vector<std::string> dueTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& message : *messages)
+            if (message.title == "CALIBRATION DUE") texts.push_back(message.text);
+        return texts;
+    }
+};
+
+TEST_F(CalibrationAge, AMissingOrOldCalibrationWarnsAndCancelGoesBackToTheMenus) {
+    const double now = testing::testStartSerial;
+    start("30", datesLine("left motor torque", now - 31) + datesLine("seal torque", now - 29), "cancel");
+    ASSERT_EQ(dueTexts().size(), 1u);
+    EXPECT_EQ(dueTexts()[0],
+              "The left motor torque calibration was last saved on " + std::string("2025-12-05 12:00:00") +
+                  ", 31 days ago.\rThe right motor torque calibration has no date of its last save.\r\rThis "
+                  "installation asks for the calibrations to be done every 30 days.\r\rStart Test anyway?");
+    EXPECT_FALSE(setUpShown);
+    EXPECT_TRUE((*main)("mnus").enabled);
+}
+
+TEST_F(CalibrationAge, TheOperatorMayGoOn) {
+    start("", "", "okay");
+    ASSERT_EQ(dueTexts().size(), 1u);
+    EXPECT_NE(dueTexts()[0].find("every 180 days"), std::string::npos) << "the standard age";
+    EXPECT_NE(dueTexts()[0].find("The seal torque calibration has no date"), std::string::npos);
+    EXPECT_TRUE(setUpShown);
+}
+
+TEST_F(CalibrationAge, RecentCalibrationsSayNothing) {
+    const double now = testing::testStartSerial;
+    start("180",
+          datesLine("left motor torque", now - 179) + datesLine("right motor torque", now - 1) +
+              datesLine("seal torque", now),
+          "cancel");
+    EXPECT_TRUE(dueTexts().empty());
+    EXPECT_TRUE(setUpShown);
+}
+
+TEST_F(CalibrationAge, WithoutTheMarkerNothingIsAsked) {
+    start(std::nullopt, "", "cancel");
+    EXPECT_TRUE(dueTexts().empty());
+    EXPECT_TRUE(setUpShown);
+}
+
+}  // namespace
+}  // namespace gt
