@@ -44,6 +44,7 @@ struct InstallationOptions {
     double countsPerRevolution = 0;
     std::array<int, 6> plotColor{};  // [1..5]
     std::array<std::string, 6> plotColorName{};
+    std::string telemetryTopicPrefix;  // mqtt.inp's; empty: no remote telemetry
 };
 
 // The installation's default settings.

@@ -20,6 +20,7 @@
 #include "shell/machine_constants.h"
 #include "shell/menu_commands.h"
 #include "testrun/interrupted_test.h"
+#include "testrun/telemetry.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -89,6 +90,7 @@ void runStartup(Tester& tester) {
     readSoundMarker(tester);
     readEfficiencyMarker(tester);
     readSealsMarker(tester);
+    openTelemetry(tester);
 
     loadCalibration(tester);
 

@@ -9,6 +9,7 @@
 #include "core/waits.h"
 #include "instruments/acquisition.h"
 #include "testrun/reading_record.h"
+#include "testrun/telemetry.h"
 #include "testrun/test_display.h"
 #include "testrun/test_start.h"
 #include "testrun/transmission_error_capture.h"
@@ -135,8 +136,9 @@ void haltTest(Tester& tester, const std::string& message) {
     mainWindow(tester)("tei").caption = message;
     // "Waiting for the seal torque pause…" no longer holds once the machine is stopped.
     hideActionStatus(tester);
-    tester.state.test.phase = TestPhase::halted;
+    enterPhase(tester, TestPhase::halted);
     setMenusEnabled(tester, false, true, false);
+    publishAlert(tester, "stop", message);
     // The operator hears of a controller that was not told everything, with the stop's reason
     // still standing in the window.
     if (failure) throw *failure;

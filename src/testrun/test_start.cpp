@@ -11,6 +11,7 @@
 #include "testrun/interrupted_test.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
+#include "testrun/telemetry.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
 #include "ui/dialogs.h"
@@ -27,7 +28,7 @@ constexpr double hoursPerDay = 24;
 constexpr double plotWidthMargin = 1.05;
 
 void backToIdle(Tester& tester) {
-    tester.state.test.phase = TestPhase::idle;
+    enterPhase(tester, TestPhase::idle);
     setMenusEnabled(tester, true, false, true);
 }
 
@@ -89,7 +90,7 @@ bool confirmMachineStart(Tester& tester) {
 void startMachine(Tester& tester) {
     auto& state = tester.state;
     auto& test = state.test;
-    test.phase = TestPhase::sealTorquePause;
+    enterPhase(tester, TestPhase::sealTorquePause);
     test.driveAxis = "X";
     test.brakeAxis = "Y";
     setDriveMode(tester, test.driveAxis);
@@ -158,7 +159,7 @@ void startTest(Tester& tester) {
     }
     archiveEarlierTestData(tester);
     state.test.abortRequested = false;
-    state.test.phase = TestPhase::setUp;
+    enterPhase(tester, TestPhase::setUp);
     setMenusEnabled(tester, false, false, false);
     state.test.cycleTracker = {};
     state.test.sound = {};
