@@ -8,7 +8,7 @@ namespace {
 
 constexpr int keepAliveSeconds = 10;
 constexpr unsigned int firstReconnectDelaySeconds = 1;
-constexpr unsigned int longestReconnectDelaySeconds = 8;
+constexpr unsigned int longestReconnectDelaySeconds = 4;
 // Messages handed to the library and not yet written: beyond these the queue in front of it
 // holds them, so that a broker that stalls cannot make the library's own queue grow.
 constexpr int unconfirmedLimit = 100;
