@@ -2,6 +2,8 @@
 
 #include <mosquitto.h>
 
+#include <algorithm>
+
 namespace gt {
 
 namespace {
@@ -14,6 +16,7 @@ constexpr unsigned int longestReconnectDelaySeconds = 4;
 constexpr int unconfirmedLimit = 100;
 // A broker that does not answer the first connection within this long is told as unreachable.
 constexpr auto unreachableAfter = std::chrono::seconds(3);
+constexpr auto firstAttemptInterval = std::chrono::seconds(1);
 constexpr auto queueCheckInterval = std::chrono::milliseconds(200);
 constexpr auto goodbyeWait = std::chrono::seconds(2);
 constexpr auto disconnectWait = std::chrono::seconds(1);
@@ -36,6 +39,10 @@ MosquittoPublisher::~MosquittoPublisher() {
     }
     changed_.notify_all();
     handOverThread_.join();
+    if (!loopStarted_) {
+        mosquitto_destroy(client_);
+        return;
+    }
     sayGoodbye();
     mosquitto_disconnect(client_);
     {
@@ -75,14 +82,20 @@ bool MosquittoPublisher::open(const TelemetryBroker& broker, std::string& error)
     mosquitto_disconnect_callback_set(client_, disconnected);
     mosquitto_publish_callback_set(client_, published);
     mosquitto_reconnect_delay_set(client_, firstReconnectDelaySeconds, longestReconnectDelaySeconds, true);
+    if (broker.host.empty() || broker.port < 1) return failed(MOSQ_ERR_INVAL);
     outageSince_ = std::chrono::steady_clock::now();
-    // A broker that is not there yet is an outage like a later one: the network thread keeps
-    // trying. Only an address the library refuses outright ends here.
-    result = mosquitto_connect_async(client_, broker.host.c_str(), broker.port, keepAliveSeconds);
-    if (result == MOSQ_ERR_INVAL) return failed(result);
-    result = mosquitto_loop_start(client_);
-    if (result != MOSQ_ERR_SUCCESS) return failed(result);
     handOverThread_ = std::thread([this] { handOver(); });
+    return true;
+}
+
+bool MosquittoPublisher::firstConnection() {
+    // The library's network thread reconnects a connection once made, but gives up on a first
+    // attempt that is refused outright (a broker not started yet): until one is under way, this
+    // thread tries again. The attempt may wait on a name lookup: it is this thread that waits.
+    const int result = mosquitto_connect_async(client_, broker_.host.c_str(), broker_.port, keepAliveSeconds);
+    if (result != MOSQ_ERR_SUCCESS) return false;
+    if (mosquitto_loop_start(client_) != MOSQ_ERR_SUCCESS) return false;
+    loopStarted_ = true;
     return true;
 }
 
@@ -100,7 +113,15 @@ void MosquittoPublisher::publish(const std::string& topic, const std::string& pa
 
 void MosquittoPublisher::handOver() {
     std::unique_lock lock(mutex_);
+    auto nextAttempt = std::chrono::steady_clock::now();
     while (!stopping_) {
+        if (!loopStarted_ && std::chrono::steady_clock::now() >= nextAttempt) {
+            lock.unlock();
+            const bool underWay = firstConnection();
+            lock.lock();
+            if (!underWay) nextAttempt = std::chrono::steady_clock::now() + firstAttemptInterval;
+            continue;
+        }
         if (connected_ && !queue_.empty() && unconfirmed_ < unconfirmedLimit) {
             Message message = std::move(queue_.front());
             queue_.pop_front();
@@ -168,7 +189,12 @@ void MosquittoPublisher::connected(mosquitto*, void* self, int result) {
         publisher.warned_ = false;
         // What the library held of the lost connection is gone with it, or resent uncounted.
         publisher.unconfirmed_ = 0;
-        for (const auto& [topic, message] : publisher.standing_) publisher.queue_.push_front(message);
+        for (const auto& [topic, message] : publisher.standing_) {
+            // One still waiting in the queue is this value, or will be followed by it.
+            const bool waiting = std::any_of(publisher.queue_.begin(), publisher.queue_.end(),
+                                             [&](const Message& queued) { return queued.topic == topic; });
+            if (!waiting) publisher.queue_.push_front(message);
+        }
     }
     publisher.changed_.notify_all();
 }

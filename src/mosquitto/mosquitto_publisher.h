@@ -44,6 +44,7 @@ private:
     };
 
     void handOver();
+    bool firstConnection();
     void brokerLost(const std::string& why);
     void sayGoodbye();
     static void connected(mosquitto* client, void* self, int result);
@@ -55,6 +56,7 @@ private:
     TelemetryBroker broker_;
     mosquitto* client_ = nullptr;
     std::thread handOverThread_;
+    bool loopStarted_ = false;  // the library's network thread runs (touched by the hand-over thread)
 
     std::mutex mutex_;
     std::condition_variable changed_;
