@@ -27,6 +27,8 @@ void readBroker(const std::filesystem::path& file, const std::string& address, T
 
 // The password is read into memory and nowhere else: no message repeats the file's content.
 void readCredentials(const std::filesystem::path& file, TelemetryBroker& broker) {
+    // A device or a pipe named by mistake would be read without end.
+    if (!std::filesystem::is_regular_file(file)) throw FileReadError(file, "the credentials file is not there");
     const auto lines = readLines(file);
     if (lines.empty() || lines[0].empty()) throw FileReadError(file, "the credentials file names no user");
     broker.username = lines[0];
