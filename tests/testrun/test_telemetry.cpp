@@ -3,73 +3,26 @@
 #include <functional>
 #include <string>
 
-#include "controller/drive_modes.h"
-#include "controller/motion_commands.h"
 #include "core/serial_date.h"
-#include "shell/startup.h"
-#include "shell/unhandled_errors.h"
-#include "support/message_answerer.h"
 #include "support/recording_telemetry_publisher.h"
-#include "support/simulated_rig.h"
-#include "support/tester_fixture.h"
+#include "support/telemetry_test.h"
 #include "testrun/telemetry.h"
 #include "testrun/telemetry_messages.h"
 
 namespace gt {
 namespace {
 
-using testing::PublishedMessage;
-
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// A running test on the simulated rig, as the reading cycle's tests have it, started with
-// whatever installation files `installation` writes first.
-struct TelemetryTest : testing::TesterFixture {
-    testing::SimulatedRig rig;
+// Made before the program, whose start-up opens it.
+struct RecordedTelemetry {
     testing::RecordingTelemetryPublisher telemetry;
-    std::shared_ptr<const std::vector<testing::ShownMessage>> messages;
+};
 
+// A running test whose telemetry is written down.
+struct TelemetryTest : RecordedTelemetry, testing::TelemetryTest {
     explicit TelemetryTest(const std::function<void(testing::TempDir&)>& installation)
-        : rig(host, devices, {false, false}) {
-        installation(installDir);
-        devices.telemetryPublisher = &telemetry;
-        host.onUnhandledError = [this](const std::exception& error) { reportUnhandledError(tester, error); };
-        messages = testing::answerEveryMessage(tester);
-        loadMainWindow(tester);
-    }
-
-    void startRunning() {
-        auto& state = tester.state;
-        state.testSetup[setupRow::nameAndOperator] = {"gear \"A\"", "ops"};
-        state.testSetup[setupRow::teeth] = {"32", "32"};
-        state.testSetup[setupRow::dp] = {"8", "8"};
-        state.testSetup[setupRow::pressureAngle] = {"20", "20"};
-        state.testSetup[setupRow::centerDistanceAndSpeed] = {"4", "1000"};
-        state.testSetup[setupRow::torqueAndDuration] = {"100", "1000"};
-        {
-            std::lock_guard lock(rig.devices.rig.mutex());
-            rig.devices.rig.setGearTeeth(32, 32);
-        }
-        auto& test = state.test;
-        test.driveAxis = "X";
-        test.brakeAxis = "Y";
-        test.wearLimit = 0.125;
-        test.countsPerTooth = -state.installation.countsPerRevolution / 32;
-        test.testEndTime = host.now() + 1000.0 / 24;
-        state.defaults.recordIntervalMinutes = 1;
-        setDriveMode(tester, "X");
-        std::string speed = "1000";
-        setJogSpeed(tester, "X", speed);
-        beginMotion(tester, "X");
-        enterPhase(tester, TestPhase::running);
-        state.readings.startAveragesAfresh();
-        test.lastReadingTime = host.timeOfDay();
-        tester.timers.readTimer.setEnabled(true);
-    }
-
-    void runFor(double seconds) {
-        host.runUntil([] { return false; }, seconds);
-    }
+        : testing::TelemetryTest(installation, telemetry) {}
 
     std::vector<std::string> payloads(const std::string& topic) const {
         std::vector<std::string> found;
