@@ -15,6 +15,8 @@ packages=(
   xvfb xauth
   # The built-in sound analyzer captures the sound card through ALSA.
   libasound2-dev
+  # Remote telemetry goes to a message broker through libmosquitto; its tests run a real broker.
+  libmosquitto-dev mosquitto mosquitto-clients
   # Faces as wide as the ones the windows were laid out in, so that captions fit as designed.
   fonts-liberation
 )

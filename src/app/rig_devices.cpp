@@ -1,9 +1,11 @@
 #include "app/rig_devices.h"
 
 #include <fstream>
+#include <iostream>
 
 #include "analyzer/built_in_analyzer.h"
 #include "comedi/comedi_digital_io.h"
+#include "mosquitto/mosquitto_publisher.h"
 #include "net/tcp_controller_connection.h"
 #include "sim/rig_commands.h"
 #include "sim/simulated_devices.h"
@@ -25,6 +27,10 @@ std::string soundInput(const std::filesystem::path& installDir) {
 }  // namespace
 
 RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir) {
+    // Telemetry goes to a real broker whichever rig runs; it is opened only where mqtt.inp says
+    // where to. Its warnings come from its own threads, so they go to the log, not a window.
+    telemetry_ = std::make_unique<MosquittoPublisher>([](const std::string& warning) { std::cerr << warning << '\n'; });
+    devices_.telemetryPublisher = telemetry_.get();
     if (rig == "hardware") {
         // The Ethernet controller, the encoder's digital I/O board and the sound analyzer (built in)
         // have real backends on this

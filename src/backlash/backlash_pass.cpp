@@ -14,6 +14,7 @@
 #include "core/numeric_text.h"
 #include "core/waits.h"
 #include "testrun/reading_cycle.h"
+#include "testrun/telemetry.h"
 #include "testrun/test_abort.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
@@ -142,7 +143,7 @@ double measureBacklashDuringTest(Tester& tester, std::string& axis) {
     pass.run = backlashRun(state, axis);
     pass.measurements = static_cast<int>(test.backlashSettings[3]);
     pass.move = test.backlashSettings[1];
-    test.phase = TestPhase::backlashPass;
+    enterPhase(tester, TestPhase::backlashPass);
     test.abortRequested = false;
     offerAbort(tester, true);
     try {
@@ -181,7 +182,7 @@ double measureBacklashDuringTest(Tester& tester, std::string& axis) {
         showActionStatus(tester, "Restoring the test torque after the backlash check.");
         rampBrakeBack(tester, pass);
         hideActionStatus(tester);
-        test.phase = TestPhase::running;
+        enterPhase(tester, TestPhase::running);
     } catch (const ControllerError& error) {
         offerAbort(tester, false);
         haltWithReport(tester, "Test stopped: the backlash check failed. Select Stop Test.", error.title,

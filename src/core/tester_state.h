@@ -50,6 +50,7 @@ struct InstallationOptions {
     bool wearForecastOption = false;      // wear_forecast.yes
     double calibrationAgeLimitDays = 0;   // calib_age.yes; 0: the calibrations' age is not checked
     bool diskBudgetOption = false;        // disk_budget.yes
+    std::string telemetryTopicPrefix;  // mqtt.inp's; empty: no remote telemetry
 };
 
 // The installation's default settings.

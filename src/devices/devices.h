@@ -12,7 +12,9 @@
 #include "devices/missing_controller_connection.h"
 #include "devices/missing_controller_library.h"
 #include "devices/missing_digital_io_library.h"
+#include "devices/missing_telemetry_publisher.h"
 #include "devices/missing_window_output.h"
+#include "devices/telemetry_publisher.h"
 #include "devices/window_output.h"
 
 namespace gt {
@@ -34,6 +36,7 @@ struct Devices {
     ChartingLibrary* chartingLibrary = &missingChartingLibrary;                 // draws the saved graphs
     WindowOutput* windowOutput = &missingWindowOutput;                          // prints and pictures windows
     DigitalIoLibrary* digitalIoLibrary = &missingDigitalIoLibrary;              // the encoder's digital I/O board
+    TelemetryPublisher* telemetryPublisher = &missingTelemetryPublisher;        // remote telemetry and alerts
 
     MissingControllerLibrary missingControllerLibrary;
     MissingControllerConnection missingControllerConnection;
@@ -42,6 +45,7 @@ struct Devices {
     MissingChartingLibrary missingChartingLibrary;
     MissingWindowOutput missingWindowOutput;
     MissingDigitalIoLibrary missingDigitalIoLibrary;
+    MissingTelemetryPublisher missingTelemetryPublisher;
 };
 
 }  // namespace gt

@@ -21,6 +21,7 @@
 #include "shell/machine_constants.h"
 #include "shell/menu_commands.h"
 #include "testrun/interrupted_test.h"
+#include "testrun/telemetry.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -91,6 +92,7 @@ void runStartup(Tester& tester) {
     readEfficiencyMarker(tester);
     readSealsMarker(tester);
     readLongTestAidMarkers(tester);
+    openTelemetry(tester);
 
     loadCalibration(tester);
 

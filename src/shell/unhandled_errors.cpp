@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controller/drive_modes.h"
+#include "testrun/telemetry.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -17,7 +18,7 @@ namespace {
 std::string stopMachineSafely(Tester& tester) {
     tester.timers.stop();
     tester.state.test.abortRequested = true;
-    tester.state.test.phase = TestPhase::halted;
+    enterPhase(tester, TestPhase::halted);
     if (tester.state.installation.noHardwareMode) return {};
     try {
         std::string mode = "OFF";  // stops both axes before their motors go off
@@ -40,6 +41,7 @@ void offerStopAndExit(Tester& tester) {
 void reportUnhandledError(Tester& tester, const std::exception& error) {
     auto& test = tester.state.test;
     std::string text = std::string("The operation stopped on an error:\r") + error.what();
+    const TestPhase phaseAtError = test.phase;
     if (machineMayMove(test.phase)) {
         std::string notStopped = stopMachineSafely(tester);
         offerStopAndExit(tester);
@@ -53,10 +55,11 @@ void reportUnhandledError(Tester& tester, const std::exception& error) {
         if (test.phase == TestPhase::halted) {
             offerStopAndExit(tester);
         } else {
-            test.phase = TestPhase::idle;
+            enterPhase(tester, TestPhase::idle);
             setMenusEnabled(tester, true, false, true);
         }
     }
+    publishAlert(tester, machineMayMove(phaseAtError) ? "safe-stop" : "fault", text);
     try {
         int style = style::ok;
         showMessage(tester, text, "ERROR!", style);

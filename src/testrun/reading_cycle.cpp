@@ -9,6 +9,7 @@
 #include "core/waits.h"
 #include "instruments/acquisition.h"
 #include "testrun/reading_record.h"
+#include "testrun/telemetry.h"
 #include "testrun/test_display.h"
 #include "testrun/test_start.h"
 #include "testrun/transmission_error_capture.h"
@@ -113,10 +114,11 @@ void takeFullReading(Tester& tester, float timeOfDay, double meanError) {
     if (readings.wearBaseline == 0) readings.wearBaseline = std::floor(0.5 + 10000 * wear) / 10000;
     readings.currentWear = wear;
     readings.efficiencyPercent = efficiencyPercent(state);
+    // Before the records, so that the telemetry's record carries this reading's forecast.
+    noteWearForForecast(tester, now);
     writeReadingRecords(tester, now);
     main.hourglass = false;
     showReading(tester);
-    noteWearForForecast(tester, now);
 
     if (!inSealPause(tester) && !takeScheduledPasses(tester, now)) return;
     if (const auto stop = stopCondition(tester, now)) {
@@ -137,8 +139,9 @@ void haltTest(Tester& tester, const std::string& message) {
     mainWindow(tester)("tei").caption = message;
     // "Waiting for the seal torque pause…" no longer holds once the machine is stopped.
     hideActionStatus(tester);
-    tester.state.test.phase = TestPhase::halted;
+    enterPhase(tester, TestPhase::halted);
     setMenusEnabled(tester, false, true, false);
+    publishAlert(tester, "stop", message);
     // The operator hears of a controller that was not told everything, with the stop's reason
     // still standing in the window.
     if (failure) throw *failure;

@@ -7,6 +7,7 @@
 #include "core/install_path.h"
 #include "core/numeric_text.h"
 #include "testrun/record_files.h"
+#include "testrun/telemetry.h"
 #include "testrun/test_file_names.h"
 #include "testrun/test_sound.h"
 
@@ -109,6 +110,7 @@ void writeReadingRecords(Tester& tester, double dateTime) {
     if (state.installation.client1Option)
         full.cycles = FullRecord::Cycles{state.test.cycleTracker[5], readings.currentWear - readings.wearBaseline};
     appendFullRecord(installPath(state, fullRecordFileName), full);
+    publishRecord(tester, full);
 
     if (state.test.phase == TestPhase::sealTorquePause) return;
     RunRecord run;

@@ -2,6 +2,7 @@
 
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
+#include "testrun/telemetry.h"
 #include "testrun/test_archive.h"
 #include "testrun/test_display.h"
 #include "ui/dialogs.h"
@@ -24,7 +25,7 @@ void confirmAbort(Tester& tester) {
 
 void abortTest(Tester& tester) {
     auto& state = tester.state;
-    state.test.phase = TestPhase::stopping;
+    enterPhase(tester, TestPhase::stopping);
     tester.timers.stop();
     hideActionStatus(tester);
     offerAbort(tester, false);
@@ -38,7 +39,7 @@ void abortTest(Tester& tester) {
     if (tester.testRunHooks.clearPlot) tester.testRunHooks.clearPlot(tester);
     clearTestFields(tester, lastReadingCleared);
     state.readings.wearBaseline = 0;
-    state.test.phase = TestPhase::idle;
+    enterPhase(tester, TestPhase::idle);
     setMenusEnabled(tester, true, false, true);
 }
 

@@ -13,6 +13,7 @@
 #include "testrun/interrupted_test.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
+#include "testrun/telemetry.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
 #include "testrun/wear_forecast.h"
@@ -30,7 +31,7 @@ constexpr double hoursPerDay = 24;
 constexpr double plotWidthMargin = 1.05;
 
 void backToIdle(Tester& tester) {
-    tester.state.test.phase = TestPhase::idle;
+    enterPhase(tester, TestPhase::idle);
     setMenusEnabled(tester, true, false, true);
 }
 
@@ -92,7 +93,7 @@ bool confirmMachineStart(Tester& tester) {
 void startMachine(Tester& tester) {
     auto& state = tester.state;
     auto& test = state.test;
-    test.phase = TestPhase::sealTorquePause;
+    enterPhase(tester, TestPhase::sealTorquePause);
     test.driveAxis = "X";
     test.brakeAxis = "Y";
     setDriveMode(tester, test.driveAxis);
@@ -163,7 +164,7 @@ void startTest(Tester& tester) {
     if (!acceptCalibrationAge(tester)) return;
     archiveEarlierTestData(tester);
     state.test.abortRequested = false;
-    state.test.phase = TestPhase::setUp;
+    enterPhase(tester, TestPhase::setUp);
     setMenusEnabled(tester, false, false, false);
     state.test.cycleTracker = {};
     state.test.sound = {};

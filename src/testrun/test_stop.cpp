@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controller/machine_stop.h"
+#include "testrun/telemetry.h"
 #include "testrun/test_archive.h"
 #include "testrun/test_display.h"
 #include "testrun/test_notes.h"
@@ -50,7 +51,7 @@ void stopTest(Tester& tester) {
     // The question waits with the timers running: the test may have been ended meanwhile.
     if (style != answer::yes || state.test.phase == TestPhase::idle) return;
 
-    state.test.phase = TestPhase::stopping;
+    enterPhase(tester, TestPhase::stopping);
     setMenusEnabled(tester, false, false, false);
     tester.timers.stop();
     reportMachineStop(tester);
@@ -61,7 +62,7 @@ void stopTest(Tester& tester) {
     clearTestFields(tester, lastReadingCleared);
     hideActionStatus(tester);
     state.readings.wearBaseline = 0;
-    state.test.phase = TestPhase::idle;
+    enterPhase(tester, TestPhase::idle);
     setMenusEnabled(tester, true, false, true);
 }
 

@@ -11,6 +11,7 @@
 #include "core/waits.h"
 #include "instruments/acquisition.h"
 #include "testrun/diagnostic_files.h"
+#include "testrun/telemetry.h"
 #include "testrun/test_abort.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
@@ -141,7 +142,7 @@ void beginTestProper(Tester& tester) {
     scheduleTestEnd(tester);
     showTestTimes(tester);
     setMenusEnabled(tester, false, true, true);
-    test.phase = TestPhase::running;
+    enterPhase(tester, TestPhase::running);
 }
 
 }  // namespace
@@ -151,7 +152,7 @@ void applyTestTorque(Tester& tester, std::string& axis) {
     auto& test = state.test;
     toUpperCase(axis);
     test.abortRequested = false;
-    test.phase = TestPhase::torqueRamp;
+    enterPhase(tester, TestPhase::torqueRamp);
     tester.timers.stop();
     // Abort is the way out of the ramp; Stop comes back with the test proper.
     setMenusEnabled(tester, false, false, false);
@@ -165,8 +166,10 @@ void applyTestTorque(Tester& tester, std::string& axis) {
     const RampEnd end = test.abortRequested ? RampEnd::aborted : rampTorque(tester, axis, sealVolts, last);
     if (end == RampEnd::stepLimit || end == RampEnd::offsetRange) {
         abortTest(tester);
+        const std::string text = rampFailureText(end, last, test.targetTorque);
+        publishAlert(tester, "stop", text);
         int style = style::ok;
-        showMessage(tester, rampFailureText(end, last, test.targetTorque), "ERROR!", style);
+        showMessage(tester, text, "ERROR!", style);
         return;
     }
     if (test.abortRequested) {
