@@ -4,6 +4,7 @@
 
 #include "analyzer/built_in_analyzer.h"
 #include "comedi/comedi_digital_io.h"
+#include "net/redirected_connection.h"
 #include "net/tcp_controller_connection.h"
 #include "sim/rig_commands.h"
 #include "sim/simulated_devices.h"
@@ -24,7 +25,8 @@ std::string soundInput(const std::filesystem::path& installDir) {
 
 }  // namespace
 
-RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir) {
+RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir,
+                       const std::string& controllerAddress) {
     if (rig == "hardware") {
         // The Ethernet controller, the encoder's digital I/O board and the sound analyzer (built in)
         // have real backends on this
@@ -43,6 +45,10 @@ RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem
     const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");
     simulated_ = std::make_unique<sim::SimulatedRigDevices>(host, sim::SimulatedRigDevices::Options{ethernet, true});
     simulated_->attach(devices_);
+    if (!controllerAddress.empty()) {
+        ethernetLink_ = std::make_unique<RedirectedConnection>(host, controllerAddress);
+        devices_.controllerConnection = ethernetLink_.get();
+    }
 }
 
 RigDevices::~RigDevices() = default;
