@@ -23,7 +23,7 @@ const fs::path crashFolder = fs::path(GT_TEST_DATA_DIR) / "crash";
 // The watchdog armed, as the controller's variable WA says; refused while it is not downloaded.
 bool armed(ControllerProbe& probe) {
     try {
-        return probe.ask("MG WA") == "1";
+        return std::stod(probe.ask("MG WA")) == 1;
     } catch (const ControllerError&) {
         return false;
     }

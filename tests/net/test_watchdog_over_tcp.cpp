@@ -35,7 +35,7 @@ TEST(WatchdogOverTcp, ALinkClosedWhileArmedStopsTheMachine) {
 
     program.close();
     EXPECT_TRUE(ControllerProbe::within(2s, [&] { return check.machineOff(); }));
-    EXPECT_EQ(check.ask("MG WA"), "0");
+    EXPECT_EQ(std::stod(check.ask("MG WA")), 0);
 }
 
 TEST(WatchdogOverTcp, ASilentHeartbeatStopsTheMachineAfterTwoSeconds) {

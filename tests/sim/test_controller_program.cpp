@@ -15,7 +15,9 @@ struct Controller {
     ControllerInterpreter interpreter{rig};
     double t = 100;
     std::string operator()(const std::string& line) { return interpreter.execute(line, t).text; }
+    // Downloads the lines as the program; values are told as whole numbers.
     void download(const std::vector<std::string>& lines) {
+        ASSERT_EQ((*this)("VF 10.0"), ":");
         ASSERT_EQ((*this)("DL"), ":");
         for (const auto& line : lines) ASSERT_EQ((*this)(line), ":") << line;
         ASSERT_EQ((*this)("\\"), ":");
