@@ -4,8 +4,6 @@
 
 #include "controller/controller_channel.h"
 #include "core/errors.h"
-#include "core/install_path.h"
-#include "core/text_file.h"
 #include "ui/dialogs.h"
 
 namespace gt {
@@ -48,7 +46,6 @@ void beat(Tester& tester, const std::string& command) {
 
 void loadControllerWatchdog(Tester& tester) {
     auto& state = tester.state;
-    state.installation.controllerWatchdog = fileExists(installPath(state, "watchdog.yes"));
     if (!state.installation.controllerWatchdog) return;
     if (!state.installation.ethernetController) {
         state.installation.controllerWatchdog = false;

@@ -20,9 +20,9 @@ extern const std::array<std::string_view, 17> watchdogProgram;
 constexpr int watchdogTickMs = 250;     // how often the phase is looked at
 constexpr double heartbeatSeconds = 1;  // how often HB is written while armed; the program allows 2 s
 
-// At start-up, on an Ethernet controller that answered: reads watchdog.yes and, with it,
-// downloads the program, starts it disarmed and starts the heartbeat timer. A download that
-// fails is reported once and leaves the watchdog off.
+// At start-up, on an Ethernet controller that answered, with watchdog.yes: downloads the
+// program, starts it disarmed and starts the heartbeat timer. A download that fails is reported
+// once and leaves the watchdog off; the marker without ethernet.yes is reported and ignored.
 void loadControllerWatchdog(Tester& tester);
 
 // One tick of the heartbeat timer: arms when the machine may move, writes the heartbeat every

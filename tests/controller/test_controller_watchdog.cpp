@@ -16,7 +16,7 @@ using testing::Link;
 using testing::RigFixture;
 
 struct WatchdogFixture : RigFixture {
-    WatchdogFixture() : RigFixture(Link::ethernet) { installDir.write("watchdog.yes", ""); }
+    WatchdogFixture() : RigFixture(Link::ethernet) { tester.state.installation.controllerWatchdog = true; }
 
     void jogBothAxes() {
         for (const char* command : {"SH", "JG 5000,-5000", "BG"}) sendCommand(tester, command);
