@@ -1,5 +1,6 @@
 #include "controller/controller_watchdog.h"
 
+#include <cmath>
 #include <string>
 
 #include "controller/controller_channel.h"
@@ -23,23 +24,28 @@ void warn(Tester& tester, const std::string& text) {
     showMessage(tester, text, "WARNING!", style);
 }
 
+// The watchdog's commands leave `controllerReply` alone: a tick may come while another
+// operation waits between its command and the reading of its reply.
+std::string tell(Tester& tester, const std::string& command) { return ethernetReply(tester, command); }
+
 void downloadWatchdog(Tester& tester) {
     // Threads still running from an earlier run of the program go before their program is replaced.
-    ethernetCommand(tester, "HX");
-    ethernetCommand(tester, "DL");
-    for (std::string_view line : watchdogProgram) ethernetCommand(tester, std::string(line));
-    ethernetCommand(tester, "\\");
-    ethernetCommand(tester, "HB=TIME;WA=0");
-    ethernetCommand(tester, "XQ #WDOG,0");
+    tell(tester, "HX");
+    tell(tester, "DL");
+    for (std::string_view line : watchdogProgram) tell(tester, std::string(line));
+    tell(tester, "\\");
+    tell(tester, "HB=TIME;WA=0");
+    tell(tester, "XQ #WDOG,0");
 }
 
 double secondsSinceBeat(Tester& tester) {
     return (tester.host.now() - tester.state.controller.watchdogBeatTime) * 86400.0;
 }
 
-void beat(Tester& tester, const std::string& command) {
-    ethernetCommand(tester, command);
+std::string beat(Tester& tester, const std::string& command) {
+    std::string reply = tell(tester, command);
     tester.state.controller.watchdogBeatTime = tester.host.now();
+    return reply;
 }
 
 }  // namespace
@@ -75,7 +81,7 @@ void tendControllerWatchdog(Tester& tester) {
         if (!link.watchdogArmed) return;
         // Not tried again: a link that fails here has run the controller's own lost-link stop.
         link.watchdogArmed = false;
-        ethernetCommand(tester, "WA=0");
+        tell(tester, "WA=0");
         return;
     }
     if (!link.watchdogArmed) {
@@ -87,13 +93,17 @@ void tendControllerWatchdog(Tester& tester) {
     if (secondsSinceBeat(tester) < heartbeatSeconds - watchdogTickMs / 2000.0) return;
     // The answer says whether the watchdog is still armed: a link lost and made again between two
     // beats has had the controller stop the machine, and the test must not go on as if it ran.
-    beat(tester, "HB=TIME;MG WA");
-    if (replyNumber(link.controllerReply, "MG WA") == 0) {
+    if (replyNumber(beat(tester, "HB=TIME;MG WA"), "MG WA") == 0) {
         link.watchdogArmed = false;
         throw ControllerError(ControllerError::Failure::link, "Controller watchdog",
                               "The controller's watchdog stopped both axes and switched the motors off: the link "
                               "to it was lost, or the program's heartbeat was more than 2 s late.");
     }
+}
+
+void holdControllerWatchdog(Tester& tester, double seconds) {
+    if (!tester.state.controller.watchdogArmed) return;
+    beat(tester, "HB=TIME+" + std::to_string(std::lround(seconds * 1000)));
 }
 
 void disarmControllerWatchdogAtExit(Tester& tester) {
@@ -103,7 +113,7 @@ void disarmControllerWatchdogAtExit(Tester& tester) {
     link.watchdogLoaded = false;
     link.watchdogArmed = false;
     try {
-        ethernetCommand(tester, "WA=0");
+        tell(tester, "WA=0");
     } catch (const ControllerError& error) {
         warn(tester, std::string("The controller watchdog could not be disarmed: ") + error.what() +
                          "\rIf it was armed, the controller stops the axes and switches the motors off by itself once the "

@@ -30,6 +30,11 @@ void loadControllerWatchdog(Tester& tester);
 // ControllerError like any other controller command of a running test (a safe stop follows).
 void tendControllerWatchdog(Tester& tester);
 
+// Before a device call that blocks the program for `seconds` without events (an acquisition
+// reads for 3.2 s), while armed: the heartbeat is moved that far ahead (HB=TIME+ms), so the
+// 2 s count from the call's expected end. Raises ControllerError as a heartbeat does.
+void holdControllerWatchdog(Tester& tester, double seconds);
+
 // Exit: the heartbeat stops and the watchdog is told to stand down. A failure is reported; Exit
 // goes on.
 void disarmControllerWatchdogAtExit(Tester& tester);
