@@ -13,8 +13,23 @@ namespace gt {
 // axes, lets them decelerate for 250 ms and switches the motors off, then disarms. A lost link
 // does the same at once in thread 3. The stop disarms, so the program's next arm starts afresh.
 const std::array<std::string_view, 17> watchdogProgram{
-    "#WDOG", "WT 50",     "JP #WDOG,WA=0",  "JP #WDOG,TIME-HB<2000", "ST",     "WT 250", "MO",     "WA=0", "JP #WDOG",
-    "#LINKLOST", "JP #QUIET,WA=0", "ST",    "WT 250",                "MO",     "WA=0",   "#QUIET", "EN",
+    "#WDOG",
+    "WT 50",
+    "JP #WDOG,WA=0",
+    "JP #WDOG,TIME-HB<2000",
+    "ST",
+    "WT 250",
+    "MO",
+    "WA=0",
+    "JP #WDOG",
+    "#LINKLOST",
+    "JP #QUIET,WA=0",
+    "ST",
+    "WT 250",
+    "MO",
+    "WA=0",
+    "#QUIET",
+    "EN",
 };
 
 namespace {
@@ -55,8 +70,9 @@ void loadControllerWatchdog(Tester& tester) {
     if (!state.installation.controllerWatchdog) return;
     if (!state.installation.ethernetController) {
         state.installation.controllerWatchdog = false;
-        warn(tester, "The installation file watchdog.yes needs the Ethernet controller (ethernet.yes).  The controller "
-                     "watchdog is off.");
+        warn(tester,
+             "The installation file watchdog.yes needs the Ethernet controller (ethernet.yes).  The controller "
+             "watchdog is off.");
         return;
     }
     if (controllerSilenced(state) || controllerNeverAnswered(state)) return;
@@ -115,9 +131,10 @@ void disarmControllerWatchdogAtExit(Tester& tester) {
     try {
         tell(tester, "WA=0");
     } catch (const ControllerError& error) {
-        warn(tester, std::string("The controller watchdog could not be disarmed: ") + error.what() +
-                         "\rIf it was armed, the controller stops the axes and switches the motors off by itself once the "
-                         "heartbeat is 2 s old.");
+        warn(tester,
+             std::string("The controller watchdog could not be disarmed: ") + error.what() +
+                 "\rIf it was armed, the controller stops the axes and switches the motors off by itself once the "
+                 "heartbeat is 2 s old.");
     }
 }
 

@@ -24,8 +24,8 @@ bool ControllerProgram::takeLine(std::string_view line) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto end = text.find(';', start);
-        std::string statement = trimReply(std::string_view(text).substr(start, end == std::string::npos ? text.npos
-                                                                                                         : end - start));
+        std::string statement =
+            trimReply(std::string_view(text).substr(start, end == std::string::npos ? text.npos : end - start));
         if (!statement.empty()) statements_.push_back(std::move(statement));
         if (end == std::string::npos) break;
         start = end + 1;
@@ -47,8 +47,6 @@ bool ControllerProgram::anyRunning() const {
     return false;
 }
 
-void ControllerProgram::clear() {
-    *this = ControllerProgram{};
-}
+void ControllerProgram::clear() { *this = ControllerProgram{}; }
 
 }  // namespace gt::sim

@@ -40,24 +40,14 @@ struct ProgramCase {
 
 TEST(ControllerProgram, RunsProgramsAgainstTheRigsClock) {
     const std::vector<ProgramCase> cases{
-        {"a counter in a waiting loop",
-         {"#A", "N=0", "#L", "N=N+1", "WT 100", "JP #L,N<5", "EN"},
-         1,
-         "N",
-         "5",
-         "0 "},
+        {"a counter in a waiting loop", {"#A", "N=0", "#L", "N=N+1", "WT 100", "JP #L,N<5", "EN"}, 1, "N", "5", "0 "},
         {"a wait measured on the controller's clock",
          {"#A", "T0=TIME", "WT 250", "T1=TIME-T0;EN"},
          1,
          "T1",
          "250",
          "0 "},
-        {"a wait not yet over",
-         {"#A", "V=1", "WT 500", "V=2", "EN"},
-         0.4,
-         "V",
-         "1",
-         "0 "},
+        {"a wait not yet over", {"#A", "V=1", "WT 500", "V=2", "EN"}, 0.4, "V", "1", "0 "},
         {"arithmetic left to right", {"#A", "V=2+3*4-6/2", "EN"}, 0.1, "V", "7", "0 "},
         {"conditions <> >= <= =",
          {"#A", "V=0", "JP #B,3<>4", "V=9", "#B", "JP #C,4>=4", "V=9", "#C", "JP #D,5<=4", "V=V+1", "#D",
@@ -90,13 +80,13 @@ TEST(ControllerProgram, RunsProgramsAgainstTheRigsClock) {
 TEST(ControllerProgram, RefusesWhatOnlyAProgramMayDoAndBadStarts) {
     Controller c;
     c.download({"#A", "WT 10", "EN"});
-    for (auto [command, reason] : std::vector<std::pair<const char*, const char*>>{
-             {"WT 10", "41 Only valid in a program"},
-             {"JP #A", "41 Only valid in a program"},
-             {"XQ #B", "40 Label not found"},
-             {"XQ #A,4", "43 Thread number out of range"},
-             {"MG NOVAR", "42 Variable not defined"},
-             {"kp=1", "1 Unrecognized command"}}) {
+    for (auto [command, reason] :
+         std::vector<std::pair<const char*, const char*>>{{"WT 10", "41 Only valid in a program"},
+                                                          {"JP #A", "41 Only valid in a program"},
+                                                          {"XQ #B", "40 Label not found"},
+                                                          {"XQ #A,4", "43 Thread number out of range"},
+                                                          {"MG NOVAR", "42 Variable not defined"},
+                                                          {"kp=1", "1 Unrecognized command"}}) {
         EXPECT_EQ(c(command), "?") << command;
         EXPECT_EQ(c("TC1"), std::string(reason) + "\r\n:") << command;
     }

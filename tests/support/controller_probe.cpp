@@ -9,7 +9,9 @@ namespace {
 constexpr int inMotion = 128;
 constexpr int motorOff = 32;
 
-bool bothStatuses(const std::string& reply, int& x, int& y) { return std::sscanf(reply.c_str(), "%d, %d", &x, &y) == 2; }
+bool bothStatuses(const std::string& reply, int& x, int& y) {
+    return std::sscanf(reply.c_str(), "%d, %d", &x, &y) == 2;
+}
 
 }  // namespace
 
