@@ -8,6 +8,7 @@
 #include "controller/controller_watchdog.h"
 #include "core/errors.h"
 #include "rig_fixture.h"
+#include "support/message_answerer.h"
 
 namespace gt {
 namespace {
@@ -108,6 +109,29 @@ TEST(ControllerWatchdog, WithoutTheMarkerNothingIsSent) {
     tendControllerWatchdog(fx.tester);
     EXPECT_TRUE(fx.sent().empty());
     EXPECT_FALSE(fx.tester.timers.watchdogTimer.enabled());
+}
+
+TEST(ControllerWatchdog, LeftOffAndSaidSoWhenItCannotBeLoaded) {
+    struct Case {
+        Link link;
+        const char* refusedCommand;  // the download's command the controller refuses, if any
+        const char* told;
+    };
+    for (const auto& c : {Case{Link::pci, nullptr, "needs the Ethernet controller"},
+                          Case{Link::ethernet, "DL", "could not be downloaded"}}) {
+        RigFixture fx(c.link);
+        fx.tester.state.installation.controllerWatchdog = true;
+        if (c.refusedCommand) fx.controller().injectFault(sim::ControllerFault::errorReply, c.refusedCommand);
+        const auto messages = testing::answerEveryMessage(fx.tester);
+        loadControllerWatchdog(fx.tester);
+        ASSERT_EQ(messages->size(), 1u) << c.told;
+        EXPECT_NE(messages->front().text.find(c.told), std::string::npos) << messages->front().text;
+        EXPECT_FALSE(fx.tester.timers.watchdogTimer.enabled());
+        fx.tester.state.test.phase = TestPhase::running;
+        const auto sentBefore = fx.sent().size();
+        tendControllerWatchdog(fx.tester);
+        EXPECT_EQ(fx.sent().size(), sentBefore) << "no heartbeat for a watchdog that is not there";
+    }
 }
 
 }  // namespace
