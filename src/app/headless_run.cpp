@@ -56,7 +56,7 @@ int runHeadless(const ProgramOptions& options, const std::filesystem::path& inst
 
     VirtualHost host(options.startSerial.value_or(serialNow()));
     if (options.speed) host.keepPace(*options.speed);
-    RigDevices rig(options.rig, host, installDir);
+    RigDevices rig(options.rig, host, installDir, options.controllerAddress);
     Program program(host, rig.devices(), installDir);
     FormRenderer renderer(host, program.windows);
     ProgramWindowWidgets widgets(renderer, program.windows);

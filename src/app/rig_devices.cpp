@@ -6,6 +6,7 @@
 #include "analyzer/built_in_analyzer.h"
 #include "comedi/comedi_digital_io.h"
 #include "mosquitto/mosquitto_publisher.h"
+#include "net/redirected_connection.h"
 #include "net/tcp_controller_connection.h"
 #include "sim/rig_commands.h"
 #include "sim/simulated_devices.h"
@@ -26,7 +27,8 @@ std::string soundInput(const std::filesystem::path& installDir) {
 
 }  // namespace
 
-RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir) {
+RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir,
+                       const std::string& controllerAddress) {
     // Telemetry goes to a real broker whichever rig runs; it is opened only where mqtt.inp says
     // where to. Its warnings come from its own threads, so they go to the log, not a window.
     telemetry_ = std::make_unique<MosquittoPublisher>([](const std::string& warning) { std::cerr << warning << '\n'; });
@@ -49,6 +51,10 @@ RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem
     const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");
     simulated_ = std::make_unique<sim::SimulatedRigDevices>(host, sim::SimulatedRigDevices::Options{ethernet, true});
     simulated_->attach(devices_);
+    if (!controllerAddress.empty()) {
+        ethernetLink_ = std::make_unique<RedirectedConnection>(host, controllerAddress);
+        devices_.controllerConnection = ethernetLink_.get();
+    }
 }
 
 RigDevices::~RigDevices() = default;

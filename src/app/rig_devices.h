@@ -14,7 +14,6 @@ namespace gt {
 namespace sim {
 class SimulatedRigDevices;
 }  // namespace sim
-class TcpControllerConnection;
 namespace analyzer {
 class BuiltInAnalyzer;
 }  // namespace analyzer
@@ -27,7 +26,10 @@ class MosquittoPublisher;
 // missing devices). Every device of the program is decided here.
 class RigDevices {
 public:
-    RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir);
+    // A `controllerAddress` (--controller) puts the controller served there in place of the
+    // simulated rig's Ethernet controller.
+    RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir,
+               const std::string& controllerAddress = {});
     ~RigDevices();
 
     Devices& devices() { return devices_; }
@@ -39,7 +41,7 @@ public:
 private:
     Devices devices_;
     std::unique_ptr<sim::SimulatedRigDevices> simulated_;
-    std::unique_ptr<TcpControllerConnection> ethernetLink_;
+    std::unique_ptr<ControllerConnection> ethernetLink_;
     std::unique_ptr<analyzer::BuiltInAnalyzer> builtInAnalyzer_;
     std::unique_ptr<ComediDigitalIo> digitalIo_;
     std::unique_ptr<MosquittoPublisher> telemetry_;

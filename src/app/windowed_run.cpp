@@ -15,7 +15,7 @@ namespace gt {
 int runWindowed(int argc, char** argv, const ProgramOptions& options, const std::filesystem::path& installDir) {
     QApplication application(argc, argv);
     QtHost host(options.speed.value_or(1));
-    RigDevices rig(options.rig, host, installDir);
+    RigDevices rig(options.rig, host, installDir, options.controllerAddress);
     Program program(host, rig.devices(), installDir);
     FormRenderer renderer(host, program.windows);
     host.setRenderer(&renderer);

@@ -14,6 +14,7 @@ struct InstallationOptions {
     std::string installDir;
     std::string programTitle;
     bool ethernetController = false;
+    bool controllerWatchdog = false;  // watchdog.yes: only with the Ethernet controller
     bool vs1sdOption = false;
     bool glentekAmps = false;
     double glentekValue = 0;
@@ -188,6 +189,11 @@ struct ControllerLink {
     std::string controllerReplyBuffer;
     std::string ethernetErrorText;
     bool ethernetAnswered = false;  // the Ethernet controller answered a command during this run
+    // The watchdog program in the controller (watchdog.yes): downloaded at start-up, armed while
+    // the machine may move.
+    bool watchdogLoaded = false;
+    bool watchdogArmed = false;
+    double watchdogBeatTime = 0;  // serial day number of the last heartbeat
     double wrapState = 0;
     double wrapPrevious = 0;
     double wrapCount = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "controller/controller_watchdog.h"
 #include "controller/read_back.h"
 #include "core/errors.h"
 #include "core/numeric_text.h"
@@ -146,6 +147,7 @@ void readInstruments(Tester& tester) {
     auto& driver = acquisitionDriver(tester);
     ensureScanMatchesOptions(tester);
 
+    holdControllerWatchdog(tester, scansPerReading / scansPerSecond);
     keepDriverResult(tester, driver.adcTransferStart(instruments.daqHandle), "adcTransferStart");
     keepDriverResult(tester, driver.adcArm(instruments.daqHandle), "adcArm");
     const std::uint32_t scans = awaitTransfer(tester);

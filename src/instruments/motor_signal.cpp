@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "controller/controller_channel.h"
+#include "controller/controller_watchdog.h"
 #include "controller/read_back.h"
 #include "core/errors.h"
 #include "instruments/acquisition.h"
@@ -18,6 +19,7 @@ constexpr std::uint32_t motorFlags = 0x700000;
 double averageTorqueVolts(Tester& tester, std::int32_t channel) {
     auto& instruments = tester.state.instruments;
     const auto buffer = acquisitionBuffer(tester);
+    holdControllerWatchdog(tester, scansPerReading / scansPerSecond);
     const std::int32_t result = acquisitionDriver(tester).adcRdN(
         instruments.daqHandle, channel, buffer, scansPerReading, 0, 0, 0.0f, scansPerSecond, motorGain, motorFlags);
     keepDriverResult(tester, result, "adcRdN");

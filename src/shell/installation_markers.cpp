@@ -116,6 +116,7 @@ void readMachineMarkers(Tester& tester) {
     auto& form = mainWindow(tester);
 
     installation.ethernetController = markerPresent(tester, "ethernet.yes");
+    installation.controllerWatchdog = markerPresent(tester, "watchdog.yes");
     installation.vs1sdOption = markerPresent(tester, "vs1sd.yes");
 
     installation.glentekAmps = markerPresent(tester, "glentek.yes");

@@ -42,8 +42,8 @@ void readInstallationConstants(Tester& tester, std::string_view name, std::span<
 
 // The saved graphs' curve colours: the defaults, then the pairs of altcolor.yes in order.
 void readPlotColors(Tester& tester);
-// Controller model, amplifiers, client options, the machine-less and controller-less modes and
-// the center-distance scale: ethernet.yes to noscale.yes.
+// Controller model and its watchdog, amplifiers, client options, the machine-less and
+// controller-less modes and the center-distance scale: ethernet.yes to noscale.yes.
 void readMachineMarkers(Tester& tester);
 // Encoders, backlash, current lines, alarm, backlash.dat and the infrared probe:
 // aux_encoders.yes to raytek_k.yes.

@@ -12,6 +12,7 @@
 #include "calibration/seal_torque_window.h"
 #include "calibration/torque_calibration_window.h"
 #include "controller/controller_channel.h"
+#include "controller/controller_watchdog.h"
 #include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/install_path.h"
@@ -87,6 +88,7 @@ void exitCommand(Tester& tester) {
             showMessage(tester, what + error.what() + "\rUse the Emergency Stop button if a motor is still running.",
                         error.title, style);
         }
+        disarmControllerWatchdogAtExit(tester);
         closeController(tester);
         closeAcquisition(tester);
         if (tester.state.installation.soundEnabled) stopSoundAnalyzer(tester);

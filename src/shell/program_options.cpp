@@ -95,6 +95,11 @@ ProgramOptions parseProgramOptions(int argc, char** argv) {
                 if (!options.startSerial)
                     options.error = "--start must be a date and time such as 2026-01-05T08:00, not \"" + *v + "\"";
             }
+        } else if (name == "--controller") {
+            if (auto v = value()) {
+                if (v->empty()) options.error = "the option --controller needs an address such as 127.0.0.1:2000";
+                options.controllerAddress = *v;
+            }
         } else {
             options.error = "unknown option \"" + args[i] + "\"";
         }

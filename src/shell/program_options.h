@@ -16,6 +16,9 @@ struct ProgramOptions {
     // in real time and a headless run as fast as it can.
     std::optional<double> speed;
     std::optional<double> startSerial;  // --start 2026-01-05T08:00: virtual time starts there
+    // --controller HOST:PORT: with --rig sim and ethernet.yes, the Ethernet controller is the one
+    // served there (gear-rig-sim) instead of the simulated rig's; the other devices stay simulated.
+    std::string controllerAddress;
     std::string error;                  // what was wrong with the command line; empty when nothing
 };
 

@@ -7,6 +7,7 @@
 #include "backlash/backlash_schedule_window.h"
 #include "calibration/calibration_file.h"
 #include "controller/controller_channel.h"
+#include "controller/controller_watchdog.h"
 #include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/main_timers.h"
@@ -106,6 +107,7 @@ void runStartup(Tester& tester) {
                 std::string mode = "off";
                 setDriveMode(tester, mode);
             });
+            goOnAfterFailure(tester, [&] { loadControllerWatchdog(tester); });
         }
         if (!installation.noCenterDistanceScale) goOnAfterFailure(tester, [&] { openEncoderBoard(tester); });
     }

@@ -47,7 +47,7 @@ constexpr std::array table{
     CommandRow{"SB", "n", "sets digital output n (1 to 16)", "prompt", setBit},
     CommandRow{"CB", "n", "clears digital output n (1 to 16)", "prompt", clearBit},
     CommandRow{"CE", "n,m", "encoder configuration of each axis (0 to 15)", "prompt", configureEncoder},
-    CommandRow{"MG", "\"text\" | operand | number", "message", "the text, or the value in the variable format",
+    CommandRow{"MG", "\"text\" | expression", "message", "the text, or the value in the variable format",
                message},
     CommandRow{"TC", "[0|1]", "tells why the last command was refused", "code, with 1 also the text", tellCode},
     CommandRow{"RS", "", "reset: motion ended, motors off, defaults, arrays cleared, counters 0", "prompt", reset},
@@ -60,6 +60,17 @@ constexpr std::array table{
                "1 while recording, 0 when done", recordStart},
     CommandRow{"QU", "A[],first,last,delimiter", "uploads an array; delimiter 1: commas",
                "the values in the variable format", upload},
+    // Programs: "DL", the program's lines, then a line holding only "\". A line "#NAME" is a
+    // label; statements are commands, "NAME=expression" (variables) and the three below. A lost
+    // link runs the label #LINKLOST, if the program has one, in thread 3.
+    CommandRow{"DL", "", "downloads the lines that follow, up to a line \\, as the program", "prompt", download},
+    CommandRow{"XQ", "#LABEL | #LABEL,n", "runs the program from the label in thread n (0 to 3, 0 unnamed)", "prompt",
+               executeProgram},
+    CommandRow{"HX", "[n]", "halts thread n, all threads unnamed", "prompt", haltProgram},
+    CommandRow{"WT", "n", "program only: waits n ms (at least one sample)", "?", programOnly},
+    CommandRow{"JP", "#LABEL | #LABEL,condition", "program only: jumps, with a condition when it holds (< > = <= >= <>)",
+               "?", programOnly},
+    CommandRow{"EN", "", "program only: ends the thread", "?", programOnly},
 };
 
 }  // namespace

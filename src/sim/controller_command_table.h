@@ -26,7 +26,8 @@ std::span<const CommandRow> controllerCommandTable();
 const CommandRow* findCommand(std::string_view name);
 
 // The handlers, by file: axis parameters, motion and read-back here; outputs, messages,
-// format, reset and arrays in controller_general_commands.cpp.
+// format, reset and arrays in controller_general_commands.cpp; programs in
+// controller_program_commands.cpp.
 namespace commands {
 std::string acceleration(ControllerContext&, std::string_view);
 std::string deceleration(ControllerContext&, std::string_view);
@@ -64,6 +65,12 @@ std::string recordArrays(ControllerContext&, std::string_view);
 std::string recordData(ControllerContext&, std::string_view);
 std::string recordStart(ControllerContext&, std::string_view);
 std::string upload(ControllerContext&, std::string_view);
+
+// Programs, in controller_program_commands.cpp.
+std::string download(ControllerContext&, std::string_view);
+std::string executeProgram(ControllerContext&, std::string_view);
+std::string haltProgram(ControllerContext&, std::string_view);
+std::string programOnly(ControllerContext&, std::string_view);
 }  // namespace commands
 
 }  // namespace gt::sim

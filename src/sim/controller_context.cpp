@@ -18,6 +18,7 @@ void ControllerContext::reset() {
     rig.reset();
     arrays.clear();
     variableFormat = {};
+    program.clear();
     powerUpTime = now;
 }
 

@@ -5,12 +5,13 @@
 #include "sim/controller_arrays.h"
 #include "sim/controller_errors.h"
 #include "sim/controller_format.h"
+#include "sim/controller_program.h"
 #include "sim/rig_model.h"
 
 namespace gt::sim {
 
 // Everything the controller keeps besides the rig's axes: arrays and recording, the variable
-// format, its clock and the last refusal.
+// format, the downloaded program with its threads and variables, its clock and the last refusal.
 struct ControllerContext {
     static constexpr double samplePeriod = 0.001;  // servo sample, s: TIME counts these
 
@@ -19,6 +20,7 @@ struct ControllerContext {
     SimulatedRig& rig;
     ControllerArrays arrays;
     VariableFormat variableFormat;
+    ControllerProgram program;
     double powerUpTime = 0;
     double now = 0;  // time of the command being run
     CommandRejected lastError{0, ""};

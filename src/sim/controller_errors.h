@@ -20,6 +20,10 @@ inline CommandRejected noArray() { return {21, "Array not declared"}; }
 inline CommandRejected noArraySpace() { return {22, "Not enough array space"}; }
 inline CommandRejected recordNotSet() { return {23, "Record arrays and data not set up"}; }
 inline CommandRejected injected() { return {30, "Error reply on demand"}; }
+inline CommandRejected labelNotFound() { return {40, "Label not found"}; }
+inline CommandRejected onlyInProgram() { return {41, "Only valid in a program"}; }
+inline CommandRejected undefinedVariable() { return {42, "Variable not defined"}; }
+inline CommandRejected badThread() { return {43, "Thread number out of range"}; }
 }  // namespace rejection
 
 }  // namespace gt::sim

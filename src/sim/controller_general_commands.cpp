@@ -4,6 +4,7 @@
 #include "net/controller_reply.h"
 #include "sim/controller_arguments.h"
 #include "sim/controller_command_table.h"
+#include "sim/controller_expression.h"
 
 namespace gt::sim::commands {
 
@@ -40,8 +41,7 @@ std::string message(ControllerContext& c, std::string_view a) {
     const std::string text = trimReply(a);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
     if (text.empty()) throw rejection::badArgument();
-    const bool number = text.find_first_not_of("0123456789.-+") == std::string::npos;
-    return formatVariable(number ? parseNumber(text) : readOperand(c, text), c.variableFormat);
+    return formatVariable(evaluateExpression(c, text), c.variableFormat);
 }
 
 std::string tellCode(ControllerContext& c, std::string_view a) {

@@ -1,10 +1,10 @@
 #include "sim/controller_interpreter.h"
 
-#include <cctype>
 #include <mutex>
 
 #include "net/controller_reply.h"
-#include "sim/controller_command_table.h"
+#include "sim/controller_expression.h"
+#include "sim/controller_program_run.h"
 
 namespace gt::sim {
 
@@ -16,8 +16,7 @@ ControllerResponse ControllerInterpreter::execute(std::string_view line, double 
         poweredUp_ = true;
         context_.powerUpTime = seconds;
     }
-    context_.now = std::max(seconds, context_.rig.time());
-    context_.moveTo(context_.now);
+    runProgramsUntil(context_, seconds);
 
     LoggedCommand entry{std::string(line), {}};
     auto fault = faults_.begin();
@@ -42,7 +41,27 @@ ControllerResponse ControllerInterpreter::execute(std::string_view line, double 
     return log_.back().response;
 }
 
+void ControllerInterpreter::advance(double seconds) {
+    std::lock_guard lock(context_.rig.mutex());
+    if (poweredUp_) runProgramsUntil(context_, seconds);
+}
+
+void ControllerInterpreter::linkLost(double seconds) {
+    std::lock_guard lock(context_.rig.mutex());
+    if (poweredUp_) startLinkLostRoutine(context_, seconds);
+}
+
+bool ControllerInterpreter::programRunning() const {
+    std::lock_guard lock(context_.rig.mutex());
+    return context_.program.anyRunning();
+}
+
 ControllerResponse ControllerInterpreter::run(std::string_view line) {
+    // A program's lines are kept as they come, ";" and all, until the terminator.
+    if (context_.program.downloading()) {
+        context_.program.takeLine(line);
+        return {ControllerResponse::Kind::answered, ":"};
+    }
     std::string data;
     std::size_t start = 0;
     try {
@@ -50,7 +69,7 @@ ControllerResponse ControllerInterpreter::run(std::string_view line) {
             const auto end = line.find(';', start);
             const auto command = trimReply(line.substr(start, end == std::string_view::npos ? line.npos : end - start));
             if (!command.empty()) {
-                const std::string answer = runOne(command);
+                const std::string answer = runStatement(context_, command);
                 if (!answer.empty()) data += answer + "\r\n";
             }
             if (end == std::string_view::npos) break;
@@ -61,14 +80,6 @@ ControllerResponse ControllerInterpreter::run(std::string_view line) {
         return {ControllerResponse::Kind::answered, "?"};
     }
     return {ControllerResponse::Kind::answered, data + ":"};
-}
-
-std::string ControllerInterpreter::runOne(std::string_view command) {
-    const bool named = command.size() >= 2 && std::isupper(static_cast<unsigned char>(command[0])) &&
-                       std::isupper(static_cast<unsigned char>(command[1]));
-    const CommandRow* row = named ? findCommand(command.substr(0, 2)) : nullptr;
-    if (!row) throw rejection::unrecognized();
-    return row->run(context_, command.substr(2));
 }
 
 void ControllerInterpreter::injectFault(ControllerFault fault, std::string command) {

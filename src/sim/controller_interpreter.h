@@ -53,6 +53,14 @@ public:
     // Runs one line (without its terminator) at time `seconds` of the rig's clock.
     ControllerResponse execute(std::string_view line, double seconds);
 
+    // Lets a downloaded program run up to `seconds` with no command arriving (a server that is
+    // idle, or a test's clock).
+    void advance(double seconds);
+    // A client's connection closed at `seconds`: the program's #LINKLOST routine runs.
+    void linkLost(double seconds);
+    // Whether a thread of a downloaded program is running.
+    bool programRunning() const;
+
     // The next command (or the next one equal to `command`) meets the fault.
     void injectFault(ControllerFault fault, std::string command = {});
     // The next recording, or the next upload, meets the fault.
@@ -83,7 +91,6 @@ private:
         std::string command;
     };
     ControllerResponse run(std::string_view line);
-    std::string runOne(std::string_view command);
 
     ControllerContext context_;
     bool poweredUp_ = false;

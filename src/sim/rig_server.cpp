@@ -81,16 +81,20 @@ void RigServer::run() {
     while (!stopping_) {
         std::vector<pollfd> watched{{wake_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
         for (const auto& client : clients_) watched.push_back({client.socket, POLLIN, 0});
-        if (::poll(watched.data(), watched.size(), -1) < 0) {
+        // A running program goes on between commands: its waits are kept on the rig's clock.
+        const int timeoutMs = controller_.programRunning() ? programStepMs : -1;
+        if (::poll(watched.data(), watched.size(), timeoutMs) < 0) {
             if (errno == EINTR) continue;
             break;
         }
         if (watched[0].revents) break;
+        controller_.advance(clock_());
         // Clients first, then new connections, so indexes into `watched` stay valid.
         for (std::size_t i = clients_.size(); i-- > 0;) {
             if (!watched[i + 2].revents) continue;
             if (!serveClient(clients_[i])) {
                 ::close(clients_[i].socket);
+                controller_.linkLost(clock_());
                 clients_.erase(clients_.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }

@@ -13,7 +13,9 @@ namespace gt::sim {
 // Serves the simulated controller on loopback TCP, as an Ethernet controller would: command
 // lines ended by CR (or LF) in, answers in the controller's reply format out; a dropped-link
 // fault closes the client's connection, a no-reply fault leaves the command unanswered.
-// Clients are served one command at a time, in arrival order, on one thread.
+// Clients are served one command at a time, in arrival order, on one thread. While a downloaded
+// program runs, the server lets it go on every `programStepMs` between commands; a client's
+// connection closing, by the client or by the fault, is a lost link to the program (#LINKLOST).
 class RigServer {
 public:
     // Listens on 127.0.0.1:`port` (0 takes a free port); `clock` gives the rig time of each
@@ -22,6 +24,8 @@ public:
     ~RigServer();
     RigServer(const RigServer&) = delete;
     RigServer& operator=(const RigServer&) = delete;
+
+    static constexpr int programStepMs = 10;
 
     int port() const { return port_; }
     // Serves on a thread of its own until stop().

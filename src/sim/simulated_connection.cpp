@@ -31,9 +31,11 @@ std::string SimulatedConnection::command(const std::string& command, const std::
                                   "No answer from the controller at " + address_ + " to \"" + text + "\" within 2 s");
         }
         host_.elapse(commandSeconds);
-        if (response.kind == ControllerResponse::Kind::linkDropped)
+        if (response.kind == ControllerResponse::Kind::linkDropped) {
+            controller_.linkLost(host_.now() * 86400.0);
             throw ControllerError(Failure::link, "Controller link: closed by the controller",
                                   "The controller at " + address_ + " closed the link during \"" + text + "\"");
+        }
         auto framed = frameReply(response.text, promptMark);
         if (!framed)
             throw ControllerError(Failure::link, "Controller link: garbled reply",

@@ -21,13 +21,15 @@ constexpr auto pollInterval = std::chrono::milliseconds(2);
 }  // namespace
 
 GearTesterProcess::GearTesterProcess(const std::filesystem::path& script, const std::filesystem::path& installDir,
-                                     std::optional<double> speed, const std::filesystem::path& log) {
+                                     std::optional<double> speed, const std::filesystem::path& log,
+                                     const std::vector<std::string>& moreOptions) {
     std::vector<std::string> words = {GT_TESTER_BINARY, "--headless",        "--script", script.string(),
                                       "--install-dir",  installDir.string(), "--start",  "2026-01-05T08:00"};
     if (speed) {
         words.push_back("--speed");
         words.push_back(std::to_string(*speed));
     }
+    words.insert(words.end(), moreOptions.begin(), moreOptions.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace gt::testing {
 
@@ -14,7 +16,8 @@ namespace gt::testing {
 class GearTesterProcess {
 public:
     GearTesterProcess(const std::filesystem::path& script, const std::filesystem::path& installDir,
-                      std::optional<double> speed, const std::filesystem::path& log);
+                      std::optional<double> speed, const std::filesystem::path& log,
+                      const std::vector<std::string>& moreOptions = {});
     ~GearTesterProcess();
     GearTesterProcess(const GearTesterProcess&) = delete;
     GearTesterProcess& operator=(const GearTesterProcess&) = delete;

@@ -30,7 +30,8 @@ TEST(ProgramOptionsTest, NothingGivenMeansTheSimulatedRigOnTheWallClock) {
 
 TEST(ProgramOptionsTest, EveryOptionTakesItsValueSeparateOrAfterAnEqualsSign) {
     auto options = parse({"--install-dir", "/srv/rig", "--rig=hardware", "--headless", "--script", "run.gts",
-                          "--screenshot=main.png", "--speed", "60", "--start", "2026-01-05T08:00"});
+                          "--screenshot=main.png", "--speed", "60", "--start", "2026-01-05T08:00",
+                          "--controller", "127.0.0.1:2000"});
     EXPECT_EQ(options.error, "");
     EXPECT_EQ(options.installDir, "/srv/rig");
     EXPECT_EQ(options.rig, "hardware");
@@ -40,6 +41,7 @@ TEST(ProgramOptionsTest, EveryOptionTakesItsValueSeparateOrAfterAnEqualsSign) {
     EXPECT_EQ(options.speed, 60);
     ASSERT_TRUE(options.startSerial);
     EXPECT_DOUBLE_EQ(*options.startSerial, serialFromDateTime({2026, 1, 5, 8, 0, 0}));
+    EXPECT_EQ(options.controllerAddress, "127.0.0.1:2000");
 }
 
 TEST(ProgramOptionsTest, WhatCannotBeUnderstoodIsNamedInTheError) {
@@ -51,6 +53,7 @@ TEST(ProgramOptionsTest, WhatCannotBeUnderstoodIsNamedInTheError) {
          {Case{{"--rig", "bench"}, "--rig must be sim or hardware, not \"bench\""},
           Case{{"--verbose"}, "unknown option \"--verbose\""}, Case{{"stray"}, "unknown option \"stray\""},
           Case{{"--install-dir"}, "the option --install-dir needs a value"},
+          Case{{"--controller="}, "the option --controller needs an address such as 127.0.0.1:2000"},
           Case{{"--speed", "0"}, "--speed must be a number greater than 0, not \"0\""},
           Case{{"--speed", "fast"}, "--speed must be a number greater than 0, not \"fast\""},
           Case{{"--start", "2026-13-05T08:00"},

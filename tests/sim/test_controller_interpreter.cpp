@@ -47,7 +47,7 @@ TEST(ControllerInterpreter, AnswersInTheControllersReplyFormat) {
                                                         {"SB3", ":"},
                                                         {"CE2,2", ":"},
                                                         {"TC1", "0 \r\n:"},
-                                                        {"XQ", "?"},
+                                                        {"ZZ", "?"},
                                                         {"TC1", "1 Unrecognized command\r\n:"},
                                                         {"TC", "1\r\n:"},
                                                         {"KPX=2000", "?"},

@@ -1,0 +1,52 @@
+// gear-tester killed in the middle of a test on a controller of its own process (gear-rig-sim):
+// the controller watchdog that the program downloaded stops the axes and switches the motors off
+// within 2 s, as the controller itself answers over TCP.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/errors.h"
+#include "crash/gear_tester_process.h"
+#include "support/controller_probe.h"
+#include "support/rig_sim_process.h"
+#include "support/temp_dir.h"
+
+namespace gt {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ControllerProbe;
+
+const fs::path crashFolder = fs::path(GT_TEST_DATA_DIR) / "crash";
+
+// The watchdog armed, as the controller's variable WA says; refused while it is not downloaded.
+bool armed(ControllerProbe& probe) {
+    try {
+        return std::stod(probe.ask("MG WA")) == 1;
+    } catch (const ControllerError&) {
+        return false;
+    }
+}
+
+TEST(WatchdogKill, TheControllerStopsTheMachineWhenTheProgramIsKilled) {
+    testing::RigSimProcess rig(GT_RIG_SIM_BINARY);
+    ASSERT_FALSE(rig.address().empty());
+    testing::TempDir work;
+    const fs::path installDir = work.path() / "install";
+    fs::copy(crashFolder / "watchdog.install", installDir, fs::copy_options::recursive);
+
+    testing::GearTesterProcess tester(crashFolder / "watchdog_test.gts", installDir, 1, work.path() / "tester.log",
+                                      {"--controller", rig.address()});
+    ASSERT_TRUE(tester.started());
+    ControllerProbe probe(rig.address());
+    ASSERT_TRUE(ControllerProbe::within(120s, [&] { return armed(probe) || !tester.running(); }));
+    ASSERT_TRUE(tester.running()) << "gear-tester ended before its test ran; see " << work.path() / "tester.log";
+    ASSERT_TRUE(ControllerProbe::within(30s, [&] { return probe.anyAxisMoving(); }));
+
+    tester.killHard();
+    EXPECT_TRUE(ControllerProbe::within(2s, [&] { return probe.machineOff(); }));
+}
+
+}  // namespace
+}  // namespace gt
