@@ -134,9 +134,10 @@ void MosquittoPublisher::handOver() {
             if (result == MOSQ_ERR_SUCCESS) continue;
             --unconfirmed_;
             if (result == MOSQ_ERR_NO_CONN) {
-                // The connection went before its callback said so: the message waits for the next.
+                // The connection went before its callback said so and nothing left: the message,
+                // a record as much as an alert, waits for the next.
                 connected_ = false;
-                if (message.qos > 0 && queue_.size() < queueCapacity_) queue_.push_front(std::move(message));
+                if (queue_.size() < queueCapacity_) queue_.push_front(std::move(message));
             }
             continue;
         }
