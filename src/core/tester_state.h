@@ -114,6 +114,8 @@ struct RunningTest {
     std::string brakeAxis;
     bool abortRequested = false;
     double sealPauseMinutes = 0;
+    // The seal-torque pause ended while a reading was under way: the reading's end starts the ramp.
+    bool rampWaitsForReading = false;
     double targetTorque = 0;     // in-lb
     double testEndTime = 0;      // serial day number
     double lastReadingTime = 0;  // s since midnight

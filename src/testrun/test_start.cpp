@@ -114,6 +114,7 @@ void startMachine(Tester& tester) {
     state.plots.plotState[Plots::recordsPlotted] = 0;
 
     test.sealPauseMinutes = 0;
+    test.rampWaitsForReading = false;
     tester.timers.sealTorqueTimer.setInterval(sealTorqueTickMs);
     tester.timers.sealTorqueTimer.setEnabled(true);
     beginMotion(tester, test.driveAxis);

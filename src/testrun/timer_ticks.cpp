@@ -7,8 +7,22 @@
 
 namespace gt {
 
+namespace {
+
+void startTestTorque(Tester& tester) {
+    auto& test = tester.state.test;
+    test.rampWaitsForReading = false;
+    std::string brakeAxis = test.driveAxis == "X" ? "Y" : "X";
+    applyTestTorque(tester, brakeAxis);
+}
+
+}  // namespace
+
 void readTimerTick(Tester& tester) {
-    runUnlessInProgress(tester.state.test.readingInProgress, [&tester] { takeReading(tester); });
+    auto& test = tester.state.test;
+    runUnlessInProgress(test.readingInProgress, [&tester] { takeReading(tester); });
+    if (test.rampWaitsForReading && !test.readingInProgress && test.phase == TestPhase::sealTorquePause)
+        runUnlessInProgress(test.rampStepInProgress, [&tester] { startTestTorque(tester); });
 }
 
 void sealTorqueTimerTick(Tester& tester) {
@@ -17,10 +31,13 @@ void sealTorqueTimerTick(Tester& tester) {
         test.sealPauseMinutes += 1;
         if (test.sealPauseMinutes < tester.state.defaults.sealTorqueDelayMinutes) return;
         // A reading waiting inside its capture or its pause lets this tick run: the ramp must not
-        // start in the middle of it, so it waits for the next minute's tick.
-        if (test.readingInProgress) return;
-        std::string brakeAxis = test.driveAxis == "X" ? "Y" : "X";
-        applyTestTorque(tester, brakeAxis);
+        // start in the middle of it. It starts as the reading ends: with the sound measured, a
+        // reading can take up every minute's tick of the pause's end.
+        if (test.readingInProgress) {
+            test.rampWaitsForReading = true;
+            return;
+        }
+        startTestTorque(tester);
     });
 }
 

@@ -178,14 +178,18 @@ TEST_F(TorqueRamp, TheSealTorquePauseEndsAtTheTickThatCompletesIt) {
     }
 }
 
-TEST_F(TorqueRamp, APauseThatEndsDuringAReadingAppliesTheTorqueAtTheNextTick) {
+// With the sound measured a reading can take up every minute's tick: the ramp must not wait for
+// a tick that lands outside one, it starts as the reading ends.
+TEST_F(TorqueRamp, APauseThatEndsDuringAReadingAppliesTheTorqueAsTheReadingEnds) {
     tester.state.defaults.sealTorqueDelayMinutes = 1;
+    tester.state.test.phase = TestPhase::sealTorquePause;
     tester.state.test.readingInProgress = true;
     sealTorqueTimerTick(tester);
-    EXPECT_EQ(tester.state.test.phase, TestPhase::sealTorquePause);
+    EXPECT_EQ(tester.state.test.phase, TestPhase::sealTorquePause) << "not in the middle of the reading";
     tester.state.test.readingInProgress = false;
-    sealTorqueTimerTick(tester);
+    readTimerTick(tester);
     EXPECT_EQ(tester.state.test.phase, TestPhase::running);
+    EXPECT_TRUE(rig.devices.rig.axis(axisY).motorOn);
 }
 
 TEST(TestSetpoints, ShownInTheDisplayUnits) {
