@@ -42,9 +42,14 @@ RigSimOptions parseRigSimOptions(int argc, char** argv) {
             }
         };
 
-        if (name == "--help" || name == "--version" || name == "--stdin") {
-            if (inlineValue) options.error = "the option " + name + " takes no value";
-            (name == "--help" ? options.help : name == "--version" ? options.version : options.controlOnStdin) = true;
+        if (inlineValue && (name == "--help" || name == "--version" || name == "--stdin")) {
+            options.error = "the option " + name + " takes no value";
+        } else if (name == "--help") {
+            options.help = true;
+        } else if (name == "--version") {
+            options.version = true;
+        } else if (name == "--stdin") {
+            options.controlOnStdin = true;
         } else if (name == "--port") {
             port(options.port);
         } else if (name == "--control-port") {
