@@ -19,6 +19,8 @@ packages=(
   libmosquitto-dev mosquitto mosquitto-clients
   # Faces as wide as the ones the windows were laid out in, so that captions fit as designed.
   fonts-liberation
+  # The package test: makes the Debian package (dpkg-shlibdeps is in dpkg-dev) and checks it.
+  dpkg-dev lintian desktop-file-utils
 )
 if [ "${1:-}" = --fuzz ]; then
   # libFuzzer comes with the runtime libraries, which clang only recommends.

@@ -1,72 +1,89 @@
 // gear-rig-sim: the simulated rig's motion controller served on loopback TCP, for running the
-// program's Ethernet link (or any client) against it from another process.
+// program's Ethernet link (or any client) against it from another process; faults and the rig's
+// state on its command line, a control port and standard input.
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
-#include "sim/controller_interpreter.h"
-#include "sim/rig_model.h"
+#include "core/virtual_host.h"
+#include "sim/control_channels.h"
 #include "sim/rig_server.h"
+#include "sim/rig_sim_control.h"
+#include "sim/rig_sim_options.h"
+#include "sim/simulated_devices.h"
 
 namespace {
 
-gt::sim::RigServer* runningServer = nullptr;
+gt::sim::ControlChannels* runningChannels = nullptr;
 
 void stopOnSignal(int) {
-    if (runningServer) runningServer->stop();
-}
-
-int usage() {
-    std::cerr << "usage: gear-rig-sim --port N [--log FILE]\n"
-                 "  Serves the simulated motion controller on 127.0.0.1:N (0 takes a free port).\n"
-                 "  --log FILE appends every command received, with its answer, to FILE.\n";
-    return 2;
+    if (runningChannels) runningChannels->stop();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int port = -1;
-    std::string logPath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--port" && i + 1 < argc)
-            port = std::atoi(argv[++i]);
-        else if (option == "--log" && i + 1 < argc)
-            logPath = argv[++i];
-        else
-            return usage();
+    const auto options = gt::sim::parseRigSimOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::cerr << "gear-rig-sim: " << options.error << "\n"
+                  << "Try 'gear-rig-sim --help' for the options.\n";
+        return 2;
     }
-    if (port < 0 || port > 65535) return usage();
+    if (options.help) {
+        std::cout << gt::sim::rigSimUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << gt::sim::rigSimVersion() << "\n";
+        return 0;
+    }
 
-    gt::sim::SimulatedRig rig;
-    gt::sim::ControllerInterpreter controller(rig);
+    // The other devices are built only because the rig steps are written for the whole rig;
+    // their own steps are refused, and nothing here runs on this host's clock.
+    gt::VirtualHost unusedHost(0);
+    gt::sim::SimulatedRigDevices devices(unusedHost, {});
+    const auto start = std::chrono::steady_clock::now();
+    auto clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const gt::sim::RigServer* serving = nullptr;
+    gt::sim::RigSimControl control(devices, clock, [&serving] { return serving ? serving->clientCount() : 0; });
+    for (const auto& fault : options.faults) {
+        if (const auto error = control.rigStep("fault " + fault); !error.empty()) {
+            std::cerr << "gear-rig-sim: --fault \"" << fault << "\": " << error << "\n";
+            return 2;
+        }
+    }
+
     std::ofstream log;
-    if (!logPath.empty()) {
-        log.open(logPath, std::ios::app | std::ios::binary);
+    if (!options.logPath.empty()) {
+        log.open(options.logPath, std::ios::app | std::ios::binary);
         if (!log) {
-            std::cerr << "gear-rig-sim: cannot open " << logPath << "\n";
+            std::cerr << "gear-rig-sim: cannot open " << options.logPath << "\n";
             return 1;
         }
-        controller.setLogSink([&log](const gt::sim::LoggedCommand& entry) {
+        devices.controller.setLogSink([&log](const gt::sim::LoggedCommand& entry) {
             log << gt::sim::transcriptLine(entry) << '\n' << std::flush;
         });
     }
-    const auto start = std::chrono::steady_clock::now();
     try {
-        gt::sim::RigServer server(
-            controller,
-            [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }, port);
-        runningServer = &server;
+        gt::sim::RigServer server(devices.controller, clock, options.port);
+        gt::sim::ControlChannels channels([&control](std::string_view line) { return control.answer(line); },
+                                          options.controlPort, options.controlOnStdin);
+        serving = &server;
+        runningChannels = &channels;
         std::signal(SIGINT, stopOnSignal);
         std::signal(SIGTERM, stopOnSignal);
+        // A reader of the answers that goes away must not take the controller with it.
+        std::signal(SIGPIPE, SIG_IGN);
         std::cout << "gear-rig-sim listening on 127.0.0.1:" << server.port() << std::endl;
-        server.run();
-        runningServer = nullptr;
+        if (channels.port() >= 0) std::cout << "gear-rig-sim control on 127.0.0.1:" << channels.port() << std::endl;
+        server.start();
+        channels.run();
+        runningChannels = nullptr;
+        server.stop();
+        serving = nullptr;
     } catch (const std::exception& error) {
         std::cerr << "gear-rig-sim: " << error.what() << "\n";
         return 1;

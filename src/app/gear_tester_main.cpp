@@ -9,10 +9,16 @@ int main(int argc, char** argv) {
     auto options = gt::parseProgramOptions(argc, argv);
     if (!options.error.empty()) {
         std::cerr << "gear-tester: " << options.error << "\n"
-                  << "usage: gear-tester [--install-dir DIR] [--rig sim|hardware] [--speed F]\n"
-                  << "       gear-tester --headless --script FILE [--start 2026-01-05T08:00]\n"
-                  << "       gear-tester --screenshot FILE\n";
+                  << "Try 'gear-tester --help' for the options.\n";
         return 2;
+    }
+    if (options.help) {
+        std::cout << gt::programUsage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << gt::programVersion() << "\n";
+        return 0;
     }
     // A folder the program cannot write stops it here, before anything is opened.
     auto installDir = gt::prepareInstallDir(options.installDir);

@@ -40,10 +40,6 @@ bool readSteps(const ProgramOptions& options, std::vector<ScriptStep>& steps) {
 }  // namespace
 
 int runHeadless(const ProgramOptions& options, const std::filesystem::path& installDir) {
-    if (options.script.empty() && options.screenshot.empty()) {
-        std::cerr << "gear-tester: --headless needs --script FILE\n";
-        return 2;
-    }
     std::vector<ScriptStep> steps;
     if (!readSteps(options, steps)) return 2;
 

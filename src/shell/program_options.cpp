@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/serial_date.h"
+#include "gear_tester_version.h"
 
 namespace gt {
 
@@ -50,7 +51,7 @@ ProgramOptions parseProgramOptions(int argc, char** argv) {
     ProgramOptions options;
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
 
-    for (std::size_t i = 0; i < args.size() && options.error.empty(); ++i) {
+    for (std::size_t i = 0; i < args.size() && options.error.empty() && !options.help && !options.version; ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
         if (auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
@@ -64,7 +65,10 @@ ProgramOptions parseProgramOptions(int argc, char** argv) {
             return std::nullopt;
         };
 
-        if (name == "--headless") {
+        if (name == "--help" || name == "--version") {
+            if (inlineValue) options.error = "the option " + name + " takes no value";
+            (name == "--help" ? options.help : options.version) = true;
+        } else if (name == "--headless") {
             if (inlineValue) options.error = "the option --headless takes no value";
             options.headless = true;
         } else if (name == "--install-dir") {
@@ -104,7 +108,42 @@ ProgramOptions parseProgramOptions(int argc, char** argv) {
             options.error = "unknown option \"" + args[i] + "\"";
         }
     }
+    if (!options.error.empty() || options.help || options.version) return options;
+    // Options that only a run in virtual time uses would otherwise be dropped without a word.
+    const bool virtualTime = options.headless || !options.screenshot.empty();
+    if (options.headless && options.script.empty() && options.screenshot.empty())
+        options.error = "--headless needs --script FILE";
+    else if (!options.script.empty() && !options.headless)
+        options.error = "--script FILE runs only with --headless";
+    else if (options.startSerial && !virtualTime)
+        options.error = "--start sets the clock of a --headless or --screenshot run only";
     return options;
 }
+
+std::string programUsage() {
+    return "usage: gear-tester [--install-dir DIR] [--rig sim|hardware] [--speed F]\n"
+           "       gear-tester --headless --script FILE [--start 2026-01-05T08:00] [--speed F] [--install-dir DIR]\n"
+           "       gear-tester [--install-dir DIR] --screenshot FILE\n"
+           "       gear-tester --help | --version\n"
+           "\n"
+           "The operator program of the two-spindle gear test rig.\n"
+           "\n"
+           "  --install-dir DIR  the installation folder (marker files, calibration, settings, test files);\n"
+           "                     else GEAR_TESTER_DIR, else ~/gear_tester; created when missing\n"
+           "  --rig sim          every device on one simulated rig (the default)\n"
+           "  --rig hardware     the real links where this machine has them\n"
+           "  --speed F          program time runs F times as fast as the wall clock\n"
+           "  --headless         no window on screen: virtual time, played by --script\n"
+           "  --script FILE      the operator script that plays a --headless run\n"
+           "  --start WHEN       the virtual clock of a --headless or --screenshot run starts at WHEN\n"
+           "  --screenshot FILE  renders the main window after start-up into FILE (PNG) and ends\n"
+           "  --help             prints this and ends\n"
+           "  --version          prints the program's version and ends\n"
+           "\n"
+           "Exit status: 0 done, 1 the installation folder cannot be used, 2 a wrong command line or\n"
+           "script; a script's own status otherwise. See gear-tester(1).\n";
+}
+
+std::string programVersion() { return std::string("gear-tester ") + GEAR_TESTER_VERSION; }
 
 }  // namespace gt

@@ -174,6 +174,8 @@ double SimulatedRig::wearOver(double masterMoved, int follower) {
 
 void SimulatedRig::runAwayWear() { wearRate_ = usualWearRate * runAwayWearFactor; }
 
+bool SimulatedRig::wearRunsAway() const { return wearRate_ > usualWearRate; }
+
 void SimulatedRig::repair() {
     amplifierDead_ = {};
     ignoresStops_ = {};

@@ -123,6 +123,11 @@ public:
     // The faults above mended, as a service engineer leaves the rig (the wear already done and
     // the slips stay).
     void repair();
+    // The lasting faults above, as gear-rig-sim's state shows them.
+    bool amplifierDead(int index) const { return amplifierDead_[index]; }
+    bool ignoresStops(int index) const { return ignoresStops_[index]; }
+    double driveSpeedShare() const { return driveSpeedShare_; }
+    bool wearRunsAway() const;
 
     // The carried gear's lag from wear, in its encoder counts.
     double wearCounts() const { return wearCounts_; }

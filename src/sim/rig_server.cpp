@@ -75,6 +75,7 @@ void RigServer::stop() {
 void RigServer::closeAll() {
     for (auto& client : clients_) ::close(client.socket);
     clients_.clear();
+    clientCount_ = 0;
 }
 
 void RigServer::run() {
@@ -96,6 +97,7 @@ void RigServer::run() {
                 ::close(clients_[i].socket);
                 controller_.linkLost(clock_());
                 clients_.erase(clients_.begin() + static_cast<std::ptrdiff_t>(i));
+                clientCount_ = static_cast<int>(clients_.size());
             }
         }
         if (watched[1].revents & POLLIN) {
@@ -104,6 +106,7 @@ void RigServer::run() {
                 const int one = 1;
                 ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 clients_.push_back({socket, {}});
+                clientCount_ = static_cast<int>(clients_.size());
             }
         }
     }

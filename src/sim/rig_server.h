@@ -28,6 +28,8 @@ public:
     static constexpr int programStepMs = 10;
 
     int port() const { return port_; }
+    // The clients connected now; read from any thread.
+    int clientCount() const { return clientCount_; }
     // Serves on a thread of its own until stop().
     void start();
     // Serves in the calling thread until stop() (from another thread or a signal handler).
@@ -50,6 +52,7 @@ private:
     std::vector<Client> clients_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
+    std::atomic<int> clientCount_{0};
 };
 
 }  // namespace gt::sim
