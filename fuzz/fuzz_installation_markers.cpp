@@ -10,9 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gt;
-    static constexpr std::array<const char*, 9> files{"altcolor.yes", "glentek.yes",  "amp_split.yes",
-                                                      "alarm.yes",    "raytek.yes",   "backlash.dat",
-                                                      "ethernet.yes", "zdq.hi",       "calib_age.yes"};
+    static constexpr std::array<const char*, 9> files{"altcolor.yes", "glentek.yes", "amp_split.yes",
+                                                      "alarm.yes",    "raytek.yes",  "backlash.dat",
+                                                      "ethernet.yes", "zdq.hi",      "calib_age.yes"};
     if (size == 0) return 0;
     testing::TesterFixture fixture;
     testing::SimulatedRig rig{fixture.host, fixture.devices};

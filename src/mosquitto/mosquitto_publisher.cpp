@@ -170,8 +170,9 @@ void MosquittoPublisher::sayGoodbye() {
         confirmedIds_.clear();
     }
     int id = 0;
-    const int result = mosquitto_publish(client_, &id, broker_.willTopic.c_str(),
-                                         static_cast<int>(broker_.willPayload.size()), broker_.willPayload.data(), 1, true);
+    const int result =
+        mosquitto_publish(client_, &id, broker_.willTopic.c_str(), static_cast<int>(broker_.willPayload.size()),
+                          broker_.willPayload.data(), 1, true);
     std::unique_lock lock(mutex_);
     if (result == MOSQ_ERR_SUCCESS)
         changed_.wait_for(lock, goodbyeWait, [&] { return confirmedIds_.count(id) > 0 || !connected_; });

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,20 @@ std::optional<double> parsePositive(const std::string& text) {
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value <= 0)
         return std::nullopt;
     return value;
+}
+
+// Qt's own options, left in the command line for Qt to take (as "-platform vnc" for running the
+// program remotely): those that take a value and those that stand alone.
+bool isQtOptionWithValue(const std::string& name) {
+    static const std::set<std::string> names{
+        "-platform",        "-platformpluginpath", "-platformtheme", "-plugin", "-display",    "-geometry",
+        "-qwindowgeometry", "-qwindowtitle",       "-qwindowicon",   "-style",  "-stylesheet", "-session"};
+    return names.count(name) > 0;
+}
+
+bool isQtFlag(const std::string& name) {
+    static const std::set<std::string> names{"-reverse", "-nograb", "-dograb", "-sync"};
+    return names.count(name) > 0;
 }
 
 }  // namespace
@@ -104,6 +119,9 @@ ProgramOptions parseProgramOptions(int argc, char** argv) {
                 if (v->empty()) options.error = "the option --controller needs an address such as 127.0.0.1:2000";
                 options.controllerAddress = *v;
             }
+        } else if (isQtOptionWithValue(name)) {
+            value();
+        } else if (isQtFlag(name)) {
         } else {
             options.error = "unknown option \"" + args[i] + "\"";
         }
@@ -137,8 +155,11 @@ std::string programUsage() {
            "  --script FILE      the operator script that plays a --headless run\n"
            "  --start WHEN       the virtual clock of a --headless or --screenshot run starts at WHEN\n"
            "  --screenshot FILE  renders the main window after start-up into FILE (PNG) and ends\n"
+           "  --controller HOST:PORT  with --rig sim and ethernet.yes, the Ethernet controller served\n"
+           "                     there (gear-rig-sim) instead of the simulated rig's\n"
            "  --help             prints this and ends\n"
            "  --version          prints the program's version and ends\n"
+           "Qt's own options (-platform vnc, -display, -style ...) are passed on to Qt.\n"
            "\n"
            "Exit status: 0 done, 1 the installation folder cannot be used, 2 a wrong command line or\n"
            "script; a script's own status otherwise. See gear-tester(1).\n";

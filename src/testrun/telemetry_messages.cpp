@@ -68,14 +68,14 @@ JsonObject leftAndRight(double left, double right) { return JsonObject().number(
 
 std::string phaseStatus(TestPhase phase) {
     switch (phase) {
-    case TestPhase::idle: return "idle";
-    case TestPhase::setUp: return "set-up";
-    case TestPhase::sealTorquePause: return "seal-torque-pause";
-    case TestPhase::torqueRamp: return "torque-ramp";
-    case TestPhase::running: return "running";
-    case TestPhase::backlashPass: return "backlash-pass";
-    case TestPhase::stopping: return "stopping";
-    case TestPhase::halted: return "halted";
+        case TestPhase::idle: return "idle";
+        case TestPhase::setUp: return "set-up";
+        case TestPhase::sealTorquePause: return "seal-torque-pause";
+        case TestPhase::torqueRamp: return "torque-ramp";
+        case TestPhase::running: return "running";
+        case TestPhase::backlashPass: return "backlash-pass";
+        case TestPhase::stopping: return "stopping";
+        case TestPhase::halted: return "halted";
     }
     return "unknown";
 }
@@ -97,7 +97,8 @@ std::string recordJson(const TesterState& state, const FullRecord& record) {
     json.number("wear", record.wear).number("encoderDifference", record.encoderDifference);
     if (const auto hours = hoursToWearLimit(state)) json.number("hoursToWearLimit", *hours);
     if (state.installation.efficiencyEnabled) json.number("efficiency", state.readings.efficiencyPercent);
-    if (record.cycles) json.number("cycles", record.cycles->totalCycles).number("wearChange", record.cycles->wearChange);
+    if (record.cycles)
+        json.number("cycles", record.cycles->totalCycles).number("wearChange", record.cycles->wearChange);
     return json.str();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "core/errors.h"
 #include "crash/gear_tester_process.h"
@@ -21,9 +22,12 @@ using testing::ControllerProbe;
 const fs::path crashFolder = fs::path(GT_TEST_DATA_DIR) / "crash";
 
 // The watchdog armed, as the controller's variable WA says; refused while it is not downloaded.
+// The simulated controller keeps one download for all its connections, so a question asked
+// while gear-tester downloads is taken as a program line and answered with no figure.
 bool armed(ControllerProbe& probe) {
     try {
-        return std::stod(probe.ask("MG WA")) == 1;
+        const std::string answer = probe.ask("MG WA");
+        return answer.find_first_of("0123456789") != std::string::npos && std::stod(answer) == 1;
     } catch (const ControllerError&) {
         return false;
     }

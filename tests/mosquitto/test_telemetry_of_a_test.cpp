@@ -44,7 +44,8 @@ TEST(TelemetryOfATest, ABrokerRestartInTheMiddleOfATestCostsTheTestNothing) {
     // The broker goes once everything written so far has arrived.
     const auto writtenBeforeStop = recordsWritten().size();
     EXPECT_GE(writtenBeforeStop, 5u);
-    watcher.waitFor([&](const auto& received) { return payloadsOn(received, "rig/record").size() >= writtenBeforeStop; });
+    watcher.waitFor(
+        [&](const auto& received) { return payloadsOn(received, "rig/record").size() >= writtenBeforeStop; });
 
     broker.stop();
     fx.runFor(20 * 60);

@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/numeric_text.h"
 #include "net/tcp_controller_connection.h"
+#include "support/rig_sim_process.h"
 
 namespace gt {
 namespace {

@@ -30,8 +30,8 @@ TEST(ProgramOptionsTest, NothingGivenMeansTheSimulatedRigOnTheWallClock) {
 
 TEST(ProgramOptionsTest, EveryOptionTakesItsValueSeparateOrAfterAnEqualsSign) {
     auto options = parse({"--install-dir", "/srv/rig", "--rig=hardware", "--headless", "--script", "run.gts",
-                          "--screenshot=main.png", "--speed", "60", "--start", "2026-01-05T08:00",
-                          "--controller", "127.0.0.1:2000"});
+                          "--screenshot=main.png", "--speed", "60", "--start", "2026-01-05T08:00", "--controller",
+                          "127.0.0.1:2000"});
     EXPECT_EQ(options.error, "");
     EXPECT_EQ(options.installDir, "/srv/rig");
     EXPECT_EQ(options.rig, "hardware");
@@ -42,6 +42,14 @@ TEST(ProgramOptionsTest, EveryOptionTakesItsValueSeparateOrAfterAnEqualsSign) {
     ASSERT_TRUE(options.startSerial);
     EXPECT_DOUBLE_EQ(*options.startSerial, serialFromDateTime({2026, 1, 5, 8, 0, 0}));
     EXPECT_EQ(options.controllerAddress, "127.0.0.1:2000");
+}
+
+// "-platform vnc" and its kin are Qt's: the program lets them pass for Qt to take.
+TEST(ProgramOptionsTest, QtsOwnOptionsAreLeftForQt) {
+    const auto options = parse({"-platform", "vnc:size=1280x1024", "--rig", "hardware", "-reverse"});
+    EXPECT_EQ(options.error, "");
+    EXPECT_EQ(options.rig, "hardware");
+    EXPECT_EQ(parse({"-platform"}).error, "the option -platform needs a value");
 }
 
 TEST(ProgramOptionsTest, WhatCannotBeUnderstoodIsNamedInTheError) {
