@@ -6,7 +6,6 @@
 #include "calibration/calibration_dates.h"
 #include "core/install_path.h"
 #include "core/numeric_text.h"
-#include "core/serial_date.h"
 #include "ui/dialogs.h"
 
 namespace gt {
@@ -24,17 +23,18 @@ bool acceptCalibrationAge(Tester& tester) {
         if (kind == CalibrationKind::sealTorque && !state.installation.sealsOn) continue;
         const auto& saved = dates.saved[i];
         if (!saved) {
-            findings += "The " + calibrationName(kind) + " calibration has no date of its last save.\r";
+            findings += calibrationName(kind) + ": no date of its last save\r";
         } else if (now - *saved > limitDays) {
-            findings += "The " + calibrationName(kind) + " calibration was last saved on " + dateTimeText(*saved) +
-                        ", " + std::to_string(static_cast<long long>(std::floor(now - *saved))) + " days ago.\r";
+            findings += calibrationName(kind) + ": saved " +
+                        std::to_string(static_cast<long long>(std::floor(now - *saved))) + " days ago\r";
         }
     }
     if (findings.empty()) return true;
+    // The message window does not grow: a line for each calibration, short enough not to wrap, so
+    // that the question stays in sight with all three due.
     int style = style::okCancel;
     showMessage(tester,
-                findings + "\rThis installation asks for the calibrations to be done every " +
-                    shortestNumber(limitDays) + " days.\r\rStart Test anyway?",
+                "Calibrations due (every " + shortestNumber(limitDays) + " days):\r" + findings + "Start Test anyway?",
                 "CALIBRATION DUE", style);
     return style == answer::ok;
 }

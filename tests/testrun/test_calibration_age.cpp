@@ -49,9 +49,8 @@ TEST_F(CalibrationAge, AMissingOrOldCalibrationWarnsAndCancelGoesBackToTheMenus)
     start("30", datesLine("left motor torque", now - 31) + datesLine("seal torque", now - 29), "cancel");
     ASSERT_EQ(dueTexts().size(), 1u);
     EXPECT_EQ(dueTexts()[0],
-              "The left motor torque calibration was last saved on " + std::string("2025-12-05 12:00:00") +
-                  ", 31 days ago.\rThe right motor torque calibration has no date of its last save.\r\rThis "
-                  "installation asks for the calibrations to be done every 30 days.\r\rStart Test anyway?");
+              "Calibrations due (every 30 days):\rleft motor torque: saved 31 days ago\r"
+              "right motor torque: no date of its last save\rStart Test anyway?");
     EXPECT_FALSE(setUpShown);
     EXPECT_TRUE((*main)("mnus").enabled);
 }
@@ -60,7 +59,7 @@ TEST_F(CalibrationAge, TheOperatorMayGoOn) {
     start("", "", "okay");
     ASSERT_EQ(dueTexts().size(), 1u);
     EXPECT_NE(dueTexts()[0].find("every 180 days"), std::string::npos) << "the standard age";
-    EXPECT_NE(dueTexts()[0].find("The seal torque calibration has no date"), std::string::npos);
+    EXPECT_NE(dueTexts()[0].find("seal torque: no date"), std::string::npos);
     EXPECT_TRUE(setUpShown);
 }
 
