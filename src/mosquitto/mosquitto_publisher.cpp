@@ -191,11 +191,11 @@ void MosquittoPublisher::connected(mosquitto*, void* self, int result) {
         publisher.warned_ = false;
         // What the library held of the lost connection is gone with it, or resent uncounted.
         publisher.unconfirmed_ = 0;
-        for (const auto& [topic, message] : publisher.standing_) {
+        for (const auto& standing : publisher.standing_) {
             // One still waiting in the queue is this value, or will be followed by it.
             const bool waiting = std::any_of(publisher.queue_.begin(), publisher.queue_.end(),
-                                             [&](const Message& queued) { return queued.topic == topic; });
-            if (!waiting) publisher.queue_.push_front(message);
+                                             [&](const Message& queued) { return queued.topic == standing.first; });
+            if (!waiting) publisher.queue_.push_front(standing.second);
         }
     }
     publisher.changed_.notify_all();
