@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/command_line.h"
 #include "core/serial_date.h"
 #include "gear_tester_version.h"
 
@@ -64,21 +65,11 @@ bool isQtFlag(const std::string& name) {
 
 ProgramOptions parseProgramOptions(int argc, char** argv) {
     ProgramOptions options;
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-
-    for (std::size_t i = 0; i < args.size() && options.error.empty() && !options.help && !options.version; ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            inlineValue = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 < args.size()) return args[++i];
-            options.error = "the option " + name + " needs a value";
-            return std::nullopt;
-        };
+    CommandLine line(argc, argv);
+    while (options.error.empty() && !options.help && !options.version && line.next()) {
+        const std::string& name = line.name();
+        const bool inlineValue = line.hasInlineValue();
+        auto value = [&] { return line.value(options.error); };
 
         if (name == "--help" || name == "--version") {
             if (inlineValue) options.error = "the option " + name + " takes no value";
@@ -123,7 +114,7 @@ ProgramOptions parseProgramOptions(int argc, char** argv) {
             value();
         } else if (isQtFlag(name)) {
         } else {
-            options.error = "unknown option \"" + args[i] + "\"";
+            options.error = "unknown option \"" + line.word() + "\"";
         }
     }
     if (!options.error.empty() || options.help || options.version) return options;

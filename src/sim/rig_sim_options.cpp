@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 
+#include "core/command_line.h"
 #include "gear_tester_version.h"
 
 namespace gt::sim {
@@ -20,19 +21,11 @@ std::optional<int> portNumber(const std::string& text) {
 
 RigSimOptions parseRigSimOptions(int argc, char** argv) {
     RigSimOptions options;
-    for (int i = 1; i < argc && options.error.empty() && !options.help && !options.version; ++i) {
-        std::string name = argv[i];
-        std::optional<std::string> inlineValue;
-        if (auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            inlineValue = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 < argc) return std::string(argv[++i]);
-            options.error = "the option " + name + " needs a value";
-            return std::nullopt;
-        };
+    CommandLine line(argc, argv);
+    while (options.error.empty() && !options.help && !options.version && line.next()) {
+        const std::string& name = line.name();
+        const bool inlineValue = line.hasInlineValue();
+        auto value = [&] { return line.value(options.error); };
         auto port = [&](int& into) {
             if (auto v = value()) {
                 if (auto number = portNumber(*v))
@@ -62,7 +55,7 @@ RigSimOptions parseRigSimOptions(int argc, char** argv) {
         } else if (name == "--fault") {
             if (auto v = value()) options.faults.push_back(*v);
         } else {
-            options.error = "unknown option \"" + std::string(argv[i]) + "\"";
+            options.error = "unknown option \"" + line.word() + "\"";
         }
     }
     if (options.error.empty() && !options.help && !options.version && options.port < 0)

@@ -2,15 +2,13 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "controller/drive_modes.h"
-#include "controller/motion_commands.h"
 #include "shell/startup.h"
 #include "shell/unhandled_errors.h"
 #include "support/message_answerer.h"
+#include "support/running_test.h"
 #include "support/simulated_rig.h"
 #include "support/tester_fixture.h"
 #include "testrun/telemetry.h"
@@ -34,32 +32,8 @@ struct TelemetryTest : testing::TesterFixture {
     }
 
     void startRunning() {
-        auto& state = tester.state;
-        state.testSetup[setupRow::nameAndOperator] = {"gear \"A\"", "ops"};
-        state.testSetup[setupRow::teeth] = {"32", "32"};
-        state.testSetup[setupRow::dp] = {"8", "8"};
-        state.testSetup[setupRow::pressureAngle] = {"20", "20"};
-        state.testSetup[setupRow::centerDistanceAndSpeed] = {"4", "1000"};
-        state.testSetup[setupRow::torqueAndDuration] = {"100", "1000"};
-        {
-            std::lock_guard lock(rig.devices.rig.mutex());
-            rig.devices.rig.setGearTeeth(32, 32);
-        }
-        auto& test = state.test;
-        test.driveAxis = "X";
-        test.brakeAxis = "Y";
-        test.wearLimit = 0.125;
-        test.countsPerTooth = -state.installation.countsPerRevolution / 32;
-        test.testEndTime = host.now() + 1000.0 / 24;
-        state.defaults.recordIntervalMinutes = 1;
-        setDriveMode(tester, "X");
-        std::string speed = "1000";
-        setJogSpeed(tester, "X", speed);
-        beginMotion(tester, "X");
-        enterPhase(tester, TestPhase::running);
-        state.readings.startAveragesAfresh();
-        test.lastReadingTime = host.timeOfDay();
-        tester.timers.readTimer.setEnabled(true);
+        tester.state.testSetup[setupRow::nameAndOperator] = {"gear \"A\"", "ops"};
+        startRunningTest(*this, rig);
     }
 
     void runFor(double seconds) {

@@ -4,13 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "controller/drive_modes.h"
-#include "controller/motion_commands.h"
 #include "core/item_reader.h"
 #include "core/serial_date.h"
 #include "shell/startup.h"
 #include "shell/unhandled_errors.h"
 #include "support/message_answerer.h"
+#include "support/running_test.h"
 #include "support/simulated_rig.h"
 #include "support/tester_fixture.h"
 #include "testrun/reading_cycle.h"
@@ -22,8 +21,7 @@ namespace {
 using sim::axisX;
 using sim::axisY;
 
-// A test in its running phase on the simulated rig (PCI link): the left gear (32 teeth, Dp 8)
-// drives at 1000 RPM, the right one brakes; Read_Timer runs the cycle.
+// A test in its running phase on the simulated rig (PCI link or Ethernet).
 struct RunningTest : testing::TesterFixture {
     enum class Link { pci, ethernet };
 
@@ -38,31 +36,7 @@ struct RunningTest : testing::TesterFixture {
         host.onUnhandledError = [this](const std::exception& error) { reportUnhandledError(tester, error); };
         messages = testing::answerEveryMessage(tester);
         main = &loadMainWindow(tester);
-        auto& state = tester.state;
-        state.testSetup[setupRow::teeth] = {"32", "32"};
-        state.testSetup[setupRow::dp] = {"8", "8"};
-        state.testSetup[setupRow::pressureAngle] = {"20", "20"};
-        state.testSetup[setupRow::centerDistanceAndSpeed] = {"4", "1000"};
-        state.testSetup[setupRow::torqueAndDuration] = {"100", "1000"};
-        {
-            std::lock_guard lock(rig.devices.rig.mutex());
-            rig.devices.rig.setGearTeeth(32, 32);
-        }
-        auto& test = state.test;
-        test.driveAxis = "X";
-        test.brakeAxis = "Y";
-        test.wearLimit = 0.125;
-        test.countsPerTooth = -state.installation.countsPerRevolution / 32;
-        test.testEndTime = host.now() + 1000.0 / 24;
-        test.phase = TestPhase::running;
-        state.defaults.recordIntervalMinutes = 1;
-        setDriveMode(tester, "X");
-        std::string speed = "1000";
-        setJogSpeed(tester, "X", speed);
-        beginMotion(tester, "X");
-        state.readings.startAveragesAfresh();
-        test.lastReadingTime = host.timeOfDay();
-        tester.timers.readTimer.setEnabled(true);
+        startRunningTest(*this, rig);
     }
 
     void runFor(double seconds) {
