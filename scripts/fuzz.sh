@@ -13,9 +13,8 @@ shift || true
 "$here/scripts/setup.sh" --fuzz
 # Light optimisation and line tables only: the build is a good part of the step's time, and a
 # finding's stack trace needs no more.
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-  -DCMAKE_CXX_COMPILER=clang++ -DGT_BUILD_FUZZ=ON -DGT_BUILD_QT=OFF -DGT_BUILD_TESTS=OFF -DGT_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+"$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_COMPILER=clang++ -DGT_BUILD_FUZZ=ON -DGT_BUILD_QT=OFF -DGT_BUILD_TESTS=OFF -DGT_BUILD_BENCH=OFF
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  # Rebuilds, and builds of a fresh clone on a machine that built before, reuse compiled objects.
+  ccache
   qt6-base-dev qt6-charts-dev libgl-dev
   # The saved graphs are drawn with QCustomPlot; their benchmark times gnuplot beside it.
   libqcustomplot-dev zlib1g-dev gnuplot-nox
