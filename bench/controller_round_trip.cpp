@@ -15,8 +15,8 @@
 #include <string>
 
 #include "net/tcp_controller_connection.h"
-#include "sim/controller_interpreter.h"
-#include "sim/rig_server.h"
+#include "sim/controller/controller_interpreter.h"
+#include "sim/controller/rig_server.h"
 
 namespace {
 

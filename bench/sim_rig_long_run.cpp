@@ -12,9 +12,9 @@
 #include <fstream>
 #include <limits>
 
-#include "sim/analog_inputs.h"
-#include "sim/controller_interpreter.h"
-#include "sim/rig_signals.h"
+#include "sim/controller/controller_interpreter.h"
+#include "sim/rig/analog_inputs.h"
+#include "sim/rig/rig_signals.h"
 
 namespace {
 

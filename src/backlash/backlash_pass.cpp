@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "aids/telemetry.h"
 #include "backlash/backlash_file.h"
 #include "backlash/backlash_probe.h"
 #include "controller/backlash_moves.h"
@@ -14,7 +15,6 @@
 #include "core/numeric_text.h"
 #include "core/waits.h"
 #include "testrun/reading_cycle.h"
-#include "testrun/telemetry.h"
 #include "testrun/test_abort.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"

@@ -2,21 +2,21 @@
 
 #include <cmath>
 
+#include "aids/calibration_age.h"
+#include "aids/disk_budget.h"
+#include "aids/telemetry.h"
+#include "aids/wear_forecast.h"
 #include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
 #include "core/install_path.h"
 #include "core/numeric_text.h"
 #include "core/serial_date.h"
 #include "instruments/center_distance_window.h"
-#include "testrun/calibration_age.h"
-#include "testrun/disk_budget.h"
 #include "testrun/interrupted_test.h"
 #include "testrun/record_files.h"
 #include "testrun/setup_window.h"
-#include "testrun/telemetry.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
-#include "testrun/wear_forecast.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
 

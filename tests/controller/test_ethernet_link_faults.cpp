@@ -5,7 +5,7 @@
 #include "controller/read_back.h"
 #include "controller/rig_fixture.h"
 #include "core/errors.h"
-#include "sim/served_connection.h"
+#include "sim/controller/served_connection.h"
 
 namespace gt {
 namespace {

@@ -9,8 +9,8 @@
 #include "net/controller_address.h"
 #include "net/controller_reply.h"
 #include "net/tcp_controller_connection.h"
-#include "sim/controller_interpreter.h"
-#include "sim/rig_server.h"
+#include "sim/controller/controller_interpreter.h"
+#include "sim/controller/rig_server.h"
 #include "support/misbehaving_controller.h"
 #include "support/tester_fixture.h"
 
