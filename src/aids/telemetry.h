@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/record_files.h"
 #include "core/tester.h"
-#include "testrun/record_files.h"
 
 namespace gt {
 

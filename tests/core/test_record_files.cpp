@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/record_files.h"
 #include "core/serial_date.h"
 #include "support/temp_dir.h"
-#include "testrun/record_files.h"
 
 namespace gt {
 namespace {

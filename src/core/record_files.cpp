@@ -1,4 +1,4 @@
-#include "testrun/record_files.h"
+#include "core/record_files.h"
 
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
