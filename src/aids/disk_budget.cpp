@@ -7,13 +7,8 @@
 #include <vector>
 
 #include "controller/encoder_recording.h"
-#include "core/errors.h"
-#include "core/install_path.h"
 #include "core/numeric_text.h"
 #include "core/record_files.h"
-#include "testrun/archive_files.h"
-#include "testrun/test_file_names.h"
-#include "testrun/test_start.h"
 #include "ui/dialogs.h"
 
 namespace gt {
@@ -55,6 +50,10 @@ RunRecord widestRunRecord(const TesterState& state) {
     if (state.installation.soundEnabled) record.soundLevel = "123.4";
     if (state.defaults.secondThermocouple) record.secondTemperature = 123.45;
     return record;
+}
+
+double testDurationHours(const TesterState& state) {
+    return numericValue(state.testSetup[setupRow::torqueAndDuration][1]);
 }
 
 double backlashPasses(const TesterState& state) {
@@ -119,17 +118,12 @@ std::optional<std::uintmax_t> freeSpaceOf(const fs::path& folder) {
     return space.available;
 }
 
-bool acceptDiskBudget(Tester& tester, const FreeSpaceReader& freeSpace) {
+bool acceptDiskBudget(Tester& tester, const std::optional<fs::path>& networkStore, const FreeSpaceReader& freeSpace) {
     const auto& state = tester.state;
     if (!state.installation.diskBudgetOption) return true;
     const std::uintmax_t need = estimatedTestBytes(state);
     std::vector<Place> places{{"the installation folder", state.installation.installDir}};
-    try {
-        if (const auto store = readNetStoreFolder(installPath(state, netStoreFileName)))
-            places.push_back({"the network store", archiveFolderPath(state.installation.installDir, *store)});
-    } catch (const FileReadError&) {
-        // The archive tells the operator of a store it cannot read when it comes to copy.
-    }
+    if (networkStore) places.push_back({"the network store", *networkStore});
     for (const auto& place : places) {
         const auto free = freeSpace(place.folder);
         if (free && !acceptPlace(tester, place, need, *free)) return false;

@@ -8,6 +8,7 @@
 #include "aids/wear_forecast.h"
 #include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
+#include "core/errors.h"
 #include "core/install_path.h"
 #include "core/numeric_text.h"
 #include "core/record_files.h"
@@ -15,6 +16,7 @@
 #include "instruments/center_distance_window.h"
 #include "testrun/interrupted_test.h"
 #include "testrun/setup_window.h"
+#include "testrun/test_archive.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
 #include "ui/dialogs.h"
@@ -133,6 +135,16 @@ void startMachine(Tester& tester) {
     startWearForecastAfresh(tester);
 }
 
+// The archive tells the operator of a store it cannot read when it comes to copy; the disk budget
+// only weighs a store it can find.
+std::optional<std::filesystem::path> readableNetworkStore(const TesterState& state) {
+    try {
+        return networkStoreFolder(state);
+    } catch (const FileReadError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 double testDurationHours(const TesterState& state) {
@@ -183,7 +195,7 @@ void startTest(Tester& tester) {
         backToIdle(tester);
         return;
     }
-    if (!acceptDiskBudget(tester)) {
+    if (!acceptDiskBudget(tester, readableNetworkStore(state))) {
         backToIdle(tester);
         return;
     }

@@ -7,6 +7,7 @@
 #include "support/message_answerer.h"
 #include "support/simulated_rig.h"
 #include "support/tester_fixture.h"
+#include "testrun/test_archive.h"
 #include "testrun/test_file_names.h"
 
 namespace gt {
@@ -58,12 +59,13 @@ struct DiskBudget : ::testing::Test, testing::TesterFixture {
         setUpTest(tester.state, "100");
     }
     bool accept() {
-        return acceptDiskBudget(tester, [this](const fs::path& folder) -> std::optional<std::uintmax_t> {
-            asked.push_back(folder);
-            const auto free = freeBytes.find(folder);
-            if (free == freeBytes.end()) return std::nullopt;
-            return free->second;
-        });
+        return acceptDiskBudget(tester, networkStoreFolder(tester.state),
+                                [this](const fs::path& folder) -> std::optional<std::uintmax_t> {
+                                    asked.push_back(folder);
+                                    const auto free = freeBytes.find(folder);
+                                    if (free == freeBytes.end()) return std::nullopt;
+                                    return free->second;
+                                });
     }
 };
 
