@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/errors.h"
+#include "core/trimmed_text.h"
 #include "core/virtual_host.h"
 #include "net/controller_address.h"
 #include "net/controller_reply.h"
@@ -43,7 +44,7 @@ TEST(ControllerReply, EndsAtThePromptOrTheRefusalWhereALineBegins) {
     auto refused = frameReply("?", ':');
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->refused);
-    EXPECT_EQ(trimReply(" \t12 \r\n"), "12");
+    EXPECT_EQ(trimmedText(" \t12 \r\n"), "12");
 }
 
 // An answer arriving in pieces is looked at once: each call starts where the last one stopped,

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "net/controller_reply.h"
+#include "core/trimmed_text.h"
 #include "sim/controller/controller_errors.h"
 #include "sim/rig/rig_model.h"
 
@@ -19,7 +19,7 @@ int axisOf(char letter) {
 }  // namespace
 
 std::vector<int> parseAxes(std::string_view arguments) {
-    const std::string text = trimReply(arguments);
+    const std::string text = trimmedText(arguments);
     if (text.empty()) return {axisX, axisY};
     std::vector<int> axes;
     for (char letter : text) axes.push_back(axisOf(letter));
@@ -28,7 +28,7 @@ std::vector<int> parseAxes(std::string_view arguments) {
 }
 
 double parseNumber(std::string_view text) {
-    const std::string trimmed = trimReply(text);
+    const std::string trimmed = trimmedText(text);
     if (trimmed.empty()) throw rejection::badArgument();
     char* end = nullptr;
     const double value = std::strtod(trimmed.c_str(), &end);
@@ -39,9 +39,9 @@ double parseNumber(std::string_view text) {
 }
 
 std::vector<AxisAssignment> parseAssignments(std::string_view arguments) {
-    const std::string text = trimReply(arguments);
+    const std::string text = trimmedText(arguments);
     auto field = [](int axis, std::string_view value) {
-        const std::string trimmed = trimReply(value);
+        const std::string trimmed = trimmedText(value);
         if (trimmed == "?") return AxisAssignment{axis, true, 0};
         return AxisAssignment{axis, false, parseNumber(trimmed)};
     };
@@ -51,7 +51,7 @@ std::vector<AxisAssignment> parseAssignments(std::string_view arguments) {
     std::size_t start = 0;
     for (int axis = 0;; ++axis) {
         const auto comma = text.find(',', start);
-        const std::string part = trimReply(
+        const std::string part = trimmedText(
             std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (axis > 1) throw rejection::badArgument();
         if (!part.empty()) fields.push_back(field(axis, part));

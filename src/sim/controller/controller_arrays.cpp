@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "net/controller_reply.h"
+#include "core/trimmed_text.h"
 #include "sim/controller/controller_errors.h"
 
 namespace gt::sim {
@@ -17,7 +17,7 @@ std::vector<std::string> splitList(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const auto comma = text.find(',', start);
-        items.push_back(trimReply(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start)));
+        items.push_back(trimmedText(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start)));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -35,7 +35,7 @@ std::pair<std::string, long> arrayReference(const std::string& item) {
     if (open == std::string::npos || item.back() != ']') throw rejection::badArgument();
     std::string name = item.substr(0, open);
     if (!validName(name) && name != "*") throw rejection::badArgument();
-    const std::string inside = trimReply(item.substr(open + 1, item.size() - open - 2));
+    const std::string inside = trimmedText(item.substr(open + 1, item.size() - open - 2));
     if (inside.empty()) return {name, -1};
     char* end = nullptr;
     const long size = std::strtol(inside.c_str(), &end, 10);

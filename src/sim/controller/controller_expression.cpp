@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "net/controller_reply.h"
+#include "core/trimmed_text.h"
 #include "sim/controller/controller_arguments.h"
 #include "sim/controller/controller_command_table.h"
 
@@ -92,7 +92,7 @@ bool evaluateCondition(ControllerContext& c, std::string_view text) {
 bool assignVariable(ControllerContext& c, std::string_view statement) {
     const auto equals = statement.find('=');
     if (equals == std::string_view::npos) return false;
-    const std::string name = trimReply(statement.substr(0, equals));
+    const std::string name = trimmedText(statement.substr(0, equals));
     if (!isVariableName(name)) return false;
     c.program.variables[name] = evaluateExpression(c, statement.substr(equals + 1));
     return true;

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 
-#include "net/controller_reply.h"
+#include "core/trimmed_text.h"
 #include "sim/controller/controller_arguments.h"
 #include "sim/controller/controller_command_table.h"
 #include "sim/controller/controller_expression.h"
@@ -38,27 +38,27 @@ std::string configureEncoder(ControllerContext& c, std::string_view a) {
 }
 
 std::string message(ControllerContext& c, std::string_view a) {
-    const std::string text = trimReply(a);
+    const std::string text = trimmedText(a);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
     if (text.empty()) throw rejection::badArgument();
     return formatVariable(evaluateExpression(c, text), c.variableFormat);
 }
 
 std::string tellCode(ControllerContext& c, std::string_view a) {
-    const std::string text = trimReply(a);
+    const std::string text = trimmedText(a);
     if (text == "1") return std::to_string(c.lastError.code) + " " + c.lastError.reason;
     if (text.empty() || text == "0") return std::to_string(c.lastError.code);
     throw rejection::badArgument();
 }
 
 std::string reset(ControllerContext& c, std::string_view a) {
-    if (!trimReply(a).empty()) throw rejection::badArgument();
+    if (!trimmedText(a).empty()) throw rejection::badArgument();
     c.reset();
     return {};
 }
 
 std::string variableFormat(ControllerContext& c, std::string_view a) {
-    const std::string text = trimReply(a);
+    const std::string text = trimmedText(a);
     const auto point = text.find('.');
     const double digits = parseNumber(text.substr(0, point));
     const double decimals = point == std::string::npos ? 0 : parseNumber(text.substr(point + 1));
@@ -89,7 +89,7 @@ std::string recordData(ControllerContext& c, std::string_view a) {
 }
 
 std::string recordStart(ControllerContext& c, std::string_view a) {
-    const std::string text = trimReply(a);
+    const std::string text = trimmedText(a);
     if (text == "?") return c.arrays.recording() ? "1" : "0";
     const double n = parseNumber(text);
     if (n != std::floor(n) || n < 0 || n > 8) throw rejection::outOfRange();

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "net/controller_reply.h"
+#include "core/trimmed_text.h"
 #include "sim/controller/controller_expression.h"
 #include "sim/controller/controller_program_run.h"
 
@@ -67,7 +67,8 @@ ControllerResponse ControllerInterpreter::run(std::string_view line) {
     try {
         while (start <= line.size()) {
             const auto end = line.find(';', start);
-            const auto command = trimReply(line.substr(start, end == std::string_view::npos ? line.npos : end - start));
+            const auto command =
+                trimmedText(line.substr(start, end == std::string_view::npos ? line.npos : end - start));
             if (!command.empty()) {
                 const std::string answer = runStatement(context_, command);
                 if (!answer.empty()) data += answer + "\r\n";
@@ -139,7 +140,7 @@ std::string transcriptLine(const LoggedCommand& entry) {
     }
     const std::string& text = entry.response.text;
     if (text == "?") return entry.command + " -> ?";
-    std::string data = trimReply(text.substr(0, text.size() - 1));
+    std::string data = trimmedText(text.substr(0, text.size() - 1));
     for (auto at = data.find("\r\n"); at != std::string::npos; at = data.find("\r\n", at)) data.replace(at, 2, " / ");
     return data.empty() ? entry.command : entry.command + " -> " + data;
 }

@@ -1,6 +1,6 @@
 #include "sim/controller/controller_program.h"
 
-#include "net/controller_reply.h"
+#include "core/trimmed_text.h"
 
 namespace gt::sim {
 
@@ -12,7 +12,7 @@ void ControllerProgram::beginDownload() {
 }
 
 bool ControllerProgram::takeLine(std::string_view line) {
-    const std::string text = trimReply(line);
+    const std::string text = trimmedText(line);
     if (text == "\\") {
         downloading_ = false;
         return false;
@@ -25,7 +25,7 @@ bool ControllerProgram::takeLine(std::string_view line) {
     while (start <= text.size()) {
         const auto end = text.find(';', start);
         std::string statement =
-            trimReply(std::string_view(text).substr(start, end == std::string::npos ? text.npos : end - start));
+            trimmedText(std::string_view(text).substr(start, end == std::string::npos ? text.npos : end - start));
         if (!statement.empty()) statements_.push_back(std::move(statement));
         if (end == std::string::npos) break;
         start = end + 1;

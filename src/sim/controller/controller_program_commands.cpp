@@ -1,7 +1,7 @@
 #include <cmath>
 #include <string>
 
-#include "net/controller_reply.h"
+#include "core/trimmed_text.h"
 #include "sim/controller/controller_arguments.h"
 #include "sim/controller/controller_command_table.h"
 
@@ -19,15 +19,15 @@ int threadNumber(std::string_view text) {
 }  // namespace
 
 std::string download(ControllerContext& c, std::string_view a) {
-    if (!trimReply(a).empty()) throw rejection::badArgument();
+    if (!trimmedText(a).empty()) throw rejection::badArgument();
     c.program.beginDownload();
     return {};
 }
 
 std::string executeProgram(ControllerContext& c, std::string_view a) {
-    const std::string text = trimReply(a);
+    const std::string text = trimmedText(a);
     const auto comma = text.find(',');
-    const std::string label = trimReply(std::string_view(text).substr(0, comma));
+    const std::string label = trimmedText(std::string_view(text).substr(0, comma));
     const int thread = comma == std::string::npos ? 0 : threadNumber(std::string_view(text).substr(comma + 1));
     if (!c.program.hasLabel(label)) throw rejection::labelNotFound();
     c.program.start(thread, label, c.now);
@@ -35,7 +35,7 @@ std::string executeProgram(ControllerContext& c, std::string_view a) {
 }
 
 std::string haltProgram(ControllerContext& c, std::string_view a) {
-    if (trimReply(a).empty())
+    if (trimmedText(a).empty())
         c.program.haltAll();
     else
         c.program.halt(threadNumber(a));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "net/controller_reply.h"
+#include "core/trimmed_text.h"
 #include "sim/controller/controller_arguments.h"
 #include "sim/controller/controller_expression.h"
 
@@ -26,7 +26,7 @@ int nextDueThread(ControllerProgram& program, double seconds) {
 void jump(ControllerContext& c, ControllerProgram::Thread& thread, std::string_view arguments) {
     const std::string text(arguments);
     const auto comma = text.find(',');
-    const std::string label = std::string(trimReply(text.substr(0, comma)));
+    const std::string label = std::string(trimmedText(text.substr(0, comma)));
     if (!c.program.hasLabel(label)) throw rejection::labelNotFound();
     if (comma == std::string::npos || evaluateCondition(c, std::string_view(text).substr(comma + 1)))
         thread.next = c.program.labelAt(label);

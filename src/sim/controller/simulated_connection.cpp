@@ -1,6 +1,7 @@
 #include "sim/controller/simulated_connection.h"
 
 #include "core/errors.h"
+#include "core/trimmed_text.h"
 #include "net/controller_address.h"
 #include "net/controller_reply.h"
 
@@ -45,12 +46,12 @@ std::string SimulatedConnection::command(const std::string& command, const std::
     const FramedReply reply = send(command);
     if (reply.refused) {
         const FramedReply reason = send("TC1");
-        const std::string text = trimReply(reason.data);
+        const std::string text = trimmedText(reason.data);
         throw ControllerError(Failure::answer, controllerRefusedTitle,
                               "The controller refused \"" + command + "\"" +
                                   (reason.refused || text.empty() ? std::string() : ": " + text));
     }
-    return trim ? trimReply(reply.data) : reply.data;
+    return trim ? trimmedText(reply.data) : reply.data;
 }
 
 }  // namespace gt::sim
