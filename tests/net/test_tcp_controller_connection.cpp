@@ -63,12 +63,16 @@ TEST(ControllerReply, AnAnswerInPiecesIsLookedAtOnce) {
     EXPECT_EQ(framed->length, 7u);
 }
 
-// The client against the simulated controller served on loopback, on the wall clock.
+// The client against the simulated controller served on loopback, on the wall clock. A reply is
+// waited for generously, since the server's thread may wait for a core; a test of the time-out
+// shortens it for the one command that goes unanswered.
+constexpr double generousSeconds = 10;
+
 class TcpControllerConnectionTest : public ::testing::Test {
 protected:
     TcpControllerConnectionTest() {
         server.start();
-        client.setTimeouts(1.0, 0.3);
+        client.setTimeouts(generousSeconds, generousSeconds);
         client.setAddress("127.0.0.1:" + std::to_string(server.port()));
     }
     std::string ask(const std::string& command) { return client.command(command, "\r", ":", true); }
@@ -109,10 +113,12 @@ TEST_F(TcpControllerConnectionTest, ADroppedLinkRaisesAndTheNextCommandConnectsA
 
 TEST_F(TcpControllerConnectionTest, NoReplyRaisesAfterTheReplyTimeOut) {
     controller.injectFault(sim::ControllerFault::noReply);
+    client.setTimeouts(generousSeconds, 0.3);
     const auto before = std::chrono::steady_clock::now();
     EXPECT_THROW(ask("TPX"), ControllerError);
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     EXPECT_GE(waited, 0.25);
+    client.setTimeouts(generousSeconds, generousSeconds);
     EXPECT_EQ(ask("MG \"in step\""), "in step");
 }
 
@@ -200,13 +206,14 @@ TEST(TcpControllerConnectionClock, ACommandTakesItsRealTimeOnTheProgramsClock) {
     });
     VirtualHost host(testing::testStartSerial);
     TcpControllerConnection client(host);
-    client.setTimeouts(1.0, 0.3);
+    client.setTimeouts(generousSeconds, generousSeconds);
     client.setAddress(slow.address());
     double before = host.clockSeconds();
     client.command("slow", "\r", ":", true);
     EXPECT_GE(host.clockSeconds() - before, 0.1);
 
     testing::MisbehavingController silent(testing::MisbehavingController::Behaviour::stall);
+    client.setTimeouts(generousSeconds, 0.3);
     client.setAddress(silent.address());
     before = host.clockSeconds();
     EXPECT_THROW(client.command("TSX", "\r", ":", true), ControllerError);
