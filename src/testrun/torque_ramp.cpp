@@ -4,6 +4,7 @@
 
 #include "aids/telemetry.h"
 #include "controller/controller_channel.h"
+#include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
 #include "controller/read_back.h"
 #include "core/format_mask.h"

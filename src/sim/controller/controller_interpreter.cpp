@@ -5,6 +5,7 @@
 #include "core/trimmed_text.h"
 #include "sim/controller/controller_expression.h"
 #include "sim/controller/controller_program_run.h"
+#include "sim/controller/controller_statement.h"
 
 namespace gt::sim {
 

@@ -6,6 +6,7 @@
 #include "core/trimmed_text.h"
 #include "sim/controller/controller_arguments.h"
 #include "sim/controller/controller_expression.h"
+#include "sim/controller/controller_statement.h"
 
 namespace gt::sim {
 
