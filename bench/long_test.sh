@@ -38,9 +38,7 @@ wait 0.5
 click cendis.Done
 wait hidden cendis
 wait window message
-click message.okay
-wait hidden message
-wait window message
+expect caption message "MACHINE WILL BECOME ACTIVE!"
 click message.okay
 wait hidden message
 wait $seconds
