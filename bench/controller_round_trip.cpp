@@ -1,6 +1,7 @@
 // Command round trips to the simulated controller served on loopback: through our TCP client
 // (framing, refusal handling, time-outs) and through the least a client can do (write the
-// command, read to the prompt). The ratio shows what the client's care costs per command.
+// command, read in bulk until the prompt has come). The ratio shows what the client's care
+// costs per command.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -15,8 +16,8 @@
 #include <string>
 
 #include "net/tcp_controller_connection.h"
-#include "sim/controller_interpreter.h"
-#include "sim/rig_server.h"
+#include "sim/controller/controller_interpreter.h"
+#include "sim/controller/rig_server.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ ServedRig& servedRig() {
     return rig;
 }
 
-// The minimal client: one blocking socket, the command out, bytes in until the prompt.
+// The minimal client: one blocking socket, the command out, whatever has arrived read at once
+// until the prompt is among it. The server answers one command at a time, so nothing after the
+// prompt belongs to a later reply.
 class RawClient {
 public:
     explicit RawClient(int port) {
@@ -54,9 +57,14 @@ public:
         const std::string line = text + "\r";
         if (::send(socket_, line.data(), line.size(), MSG_NOSIGNAL) < 0) throw std::runtime_error("send");
         std::string reply;
-        char c = 0;
-        while (::recv(socket_, &c, 1, 0) == 1 && c != ':' && c != '?') reply += c;
-        return reply;
+        char buffer[4096];
+        for (;;) {
+            const auto received = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (received <= 0) throw std::runtime_error("recv");
+            reply.append(buffer, static_cast<std::size_t>(received));
+            const auto end = reply.find_first_of(":?");
+            if (end != std::string::npos) return reply.substr(0, end);
+        }
     }
 
 private:

@@ -31,10 +31,14 @@ type inpum5.tor 15
 type inpum5.tdh $h
 type inpum5.fn LONG
 click inpum5.Start
+# The slide to the set-up's 4 in. of center distance (the rig's default zero is 0.4523 in.).
+wait window cendis
+rig slide to 113.088
+wait 0.5
+click cendis.Done
+wait hidden cendis
 wait window message
-click message.okay
-wait hidden message
-wait window message
+expect caption message "MACHINE WILL BECOME ACTIVE!"
 click message.okay
 wait hidden message
 wait $seconds

@@ -3,24 +3,27 @@
 // and its two uploads, and every minute the drive's speed and one acquisition's worth of the
 // analog inputs (64 scans of seven inputs at 20 scans a second). The pair runs at 1000 RPM
 // under 100 in-lb of brake. Reported: the time per tick, and the memory held after 100 hours
-// and after 1000, which stay alike when nothing grows with the test's length.
+// and after 1000, which stay alike when nothing grows with the test's length (after a tenth
+// and at the end of a short run).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 
-#include "sim/analog_inputs.h"
-#include "sim/controller_interpreter.h"
-#include "sim/rig_signals.h"
+#include "sim/controller/controller_interpreter.h"
+#include "sim/rig/analog_inputs.h"
+#include "sim/rig/rig_signals.h"
 
 namespace {
 
 constexpr double tickSeconds = 5;
 constexpr int ticksPerMinute = 12;
-constexpr std::int64_t ticks = 1000 * 3600 / 5;
+// GT_BENCH_SHORT (CI's short run) makes it ten hours: enough to see that it runs.
+const std::int64_t ticks = (std::getenv("GT_BENCH_SHORT") ? 10 : 1000) * 3600 / 5;
 
 // What the process holds in memory now, from Linux's account of it.
 double residentMegabytes() {

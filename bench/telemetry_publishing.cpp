@@ -2,8 +2,8 @@
 // publisher while the broker is away (the queue full, the oldest dropped), the slowest case.
 #include <benchmark/benchmark.h>
 
+#include "aids/telemetry_messages.h"
 #include "mosquitto/mosquitto_publisher.h"
-#include "testrun/telemetry_messages.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "testrun/wear_forecast.h"
-#include "testrun/wear_trend.h"
+#include "aids/wear_forecast.h"
+#include "aids/wear_trend.h"
 
 namespace {
 

@@ -16,13 +16,14 @@ set(allowed_controller core ui devices)
 set(allowed_instruments core ui devices controller)
 set(allowed_calibration core ui devices controller instruments)
 set(allowed_settings core ui devices controller instruments calibration)
-set(allowed_testrun core ui devices controller instruments calibration settings)
-set(allowed_backlash core ui devices controller instruments calibration settings testrun)
-set(allowed_graphs core ui devices controller instruments calibration settings testrun backlash)
+set(allowed_aids core ui devices controller instruments calibration settings)
+set(allowed_testrun core ui devices controller instruments calibration settings aids)
+set(allowed_backlash core ui devices controller instruments calibration settings aids testrun)
+set(allowed_graphs core ui devices controller instruments calibration settings aids testrun backlash)
 # The top of the program logic: start-up and menu wiring, included by app/ only.
-set(allowed_shell core ui devices controller instruments calibration settings testrun backlash graphs)
+set(allowed_shell core ui devices controller instruments calibration settings aids testrun backlash graphs)
 set(allowed_qt core ui devices)
-set(allowed_app core ui devices net analyzer comedi mosquitto sim automation controller instruments calibration settings testrun
+set(allowed_app core ui devices net analyzer comedi mosquitto sim automation controller instruments calibration settings aids testrun
                 backlash graphs shell qt)
 
 if(NOT SOURCE_DIR)

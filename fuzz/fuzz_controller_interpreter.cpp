@@ -2,7 +2,7 @@
 // passing between them: no line of a peer may end it, and every line is answered with data
 // and the prompt or with "?".
 #include "fuzz_input.h"
-#include "sim/controller_interpreter.h"
+#include "sim/controller/controller_interpreter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gt::sim;

@@ -2,7 +2,7 @@
 #include "automation/operator_script.h"
 #include "core/virtual_host.h"
 #include "fuzz_input.h"
-#include "sim/rig_commands.h"
+#include "sim/rig/rig_commands.h"
 #include "sim/simulated_devices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,9 +1,9 @@
 // mqtt.inp: whatever it holds, the telemetry either has a broker it can be opened on and a topic
 // prefix without wildcards, or the file is refused with a reason.
+#include "aids/telemetry_settings.h"
 #include "core/errors.h"
 #include "fuzz_input.h"
 #include "support/temp_dir.h"
-#include "testrun/telemetry_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace gt;

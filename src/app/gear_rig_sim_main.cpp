@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/virtual_host.h"
-#include "sim/control_channels.h"
-#include "sim/rig_server.h"
-#include "sim/rig_sim_control.h"
-#include "sim/rig_sim_options.h"
+#include "sim/controller/rig_server.h"
+#include "sim/rig_sim/control_channels.h"
+#include "sim/rig_sim/rig_sim_control.h"
+#include "sim/rig_sim/rig_sim_options.h"
 #include "sim/simulated_devices.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "mosquitto/mosquitto_publisher.h"
 #include "net/redirected_connection.h"
 #include "net/tcp_controller_connection.h"
-#include "sim/rig_commands.h"
+#include "sim/rig/rig_commands.h"
 #include "sim/simulated_devices.h"
 
 namespace gt {

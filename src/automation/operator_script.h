@@ -1,24 +1,11 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "automation/script_step.h"
+
 namespace gt {
-
-// One line of an operator script: its verb, its plain words and the free text at its end.
-struct ScriptStep {
-    int line = 0;
-    std::string verb;                // wait, click, type, enter, choose, focus, expect, screenshot, rig, end
-    std::vector<std::string> words;  // the words after the verb, up to the free text
-    std::string text;                // the free text ending the step (unquoted, escapes resolved)
-};
-
-// A script that cannot be read: names the line.
-struct ScriptSyntaxError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // Reads an operator script (the language is described in docs/automation.md). Blank lines and
 // lines starting with # are skipped.

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "automation/operator_script.h"
+#include "automation/script_step.h"
 #include "core/tester.h"
 
 namespace gt {

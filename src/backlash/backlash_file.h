@@ -2,13 +2,20 @@
 
 #include <filesystem>
 
-#include "backlash/backlash_probe.h"
+#include <string>
 
 namespace gt {
 
 // The backlash file m1-n.bkl: the run's start as a day number, then one line per recorded
 // measurement; the menu measurement interleaves trouble-shooting lines when tshoot.yes is there.
 // Every line is appended and closed at once, so the file holds all results up to any moment.
+
+// One measurement at the gear's present position.
+struct BacklashReading {
+    double x = 0;       // the X position under the second probe
+    double counts = 0;  // the change of the axes' difference between the probes
+    double inches = 0;  // that change as an arc at the pitch circle
+};
 
 void startBacklashFile(const std::filesystem::path& file, double serialNow);
 void appendMeasurementLine(const std::filesystem::path& file, const BacklashReading& reading);

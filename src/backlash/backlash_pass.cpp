@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "aids/telemetry.h"
 #include "backlash/backlash_file.h"
 #include "backlash/backlash_probe.h"
 #include "controller/backlash_moves.h"
@@ -12,9 +13,9 @@
 #include "core/errors.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
+#include "core/trimmed_text.h"
 #include "core/waits.h"
 #include "testrun/reading_cycle.h"
-#include "testrun/telemetry.h"
 #include "testrun/test_abort.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
@@ -30,17 +31,11 @@ constexpr double speedPollSeconds = 0.5;
 constexpr double rampStepVolts = 0.5;
 constexpr double rampStepSeconds = 2;
 
-// A reply as the program keeps it: up to its first carriage return, blanks around it removed.
-std::string replyText(std::string reply) {
-    reply = reply.substr(0, reply.find('\r'));
-    const auto first = reply.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return reply.substr(first, reply.find_last_not_of(' ') - first + 1);
-}
-
 std::string askReply(Tester& tester, const std::string& command) {
     sendCommand(tester, command);
-    return replyText(tester.state.controller.controllerReply);
+    // A reply as the program keeps it: its first line, blanks around it removed.
+    const std::string& reply = tester.state.controller.controllerReply;
+    return trimmedText(reply.substr(0, reply.find('\r')));
 }
 
 struct Pass {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "backlash/backlash_file.h"
 #include "core/tester.h"
 
 namespace gt {
@@ -27,13 +28,6 @@ std::optional<std::string> backlashRunProblem(const TesterState& state, const st
 
 // The run for `axis` from the set-up and the installation; file named by backlashSettings[2].
 BacklashRun backlashRun(const TesterState& state, const std::string& axis);
-
-// One measurement at the gear's present position.
-struct BacklashReading {
-    double x = 0;       // the X position under the second probe
-    double counts = 0;  // the change of the axes' difference between the probes
-    double inches = 0;  // that change as an arc at the pitch circle
-};
 
 // The change of the axes' difference between the probes as backlash counts: with client2Option
 // along the line of action (times the cosine of the right gear's pressure angle, in degrees).

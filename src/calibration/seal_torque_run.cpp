@@ -13,6 +13,7 @@
 #include "core/errors.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
+#include "core/trimmed_text.h"
 #include "core/waits.h"
 #include "devices/device_errors.h"
 #include "instruments/acquisition.h"
@@ -30,12 +31,6 @@ void reportError(Tester& tester, const std::string& text) {
     showMessage(tester, text, "ERROR!", style);
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The first step lets the seals warm up; every later one is as long as the others.
 double stepSeconds(const Form& form, int step) { return 60 * numericValue(form(step == 0 ? "st_irt" : "st_des").text); }
 
@@ -44,24 +39,14 @@ void showRunGoing(SealTorqueRun& run, bool going) {
     form("start").caption = going ? "Abort" : "Start";
     form("quit").visible = !going;
     form("save").visible = !going;
-    form("runStatus").visible = going;
-    lockSpeedSchedule(form, {"st_irt", "st_des"}, going);
     run.timer.setEnabled(going);
     run.runGoing = going;
-    if (!going) {
-        run.step = 0;
-        run.tester.state.calibration.speedStepStart = 0;
-        run.tester.state.calibration.speedRunEnd = false;
-    }
+    showSpeedRunGoing(run.tester, form, {"st_irt", "st_des"}, going, run.step);
 }
 
 void showRunStatus(SealTorqueRun& run, double secondsIntoStep) {
-    Form& form = *run.form;
-    const int steps = scheduledSteps(form);
-    double after = 0;
-    for (int j = run.step + 1; j < steps; ++j) after += stepSeconds(form, j);
-    form("runStatus").caption = speedRunStatus(run.step, steps, scheduledRpm(form, run.step),
-                                               stepSeconds(form, run.step) - secondsIntoStep, after);
+    const Form& form = *run.form;
+    showSpeedRunStatus(*run.form, run.step, secondsIntoStep, [&](int step) { return stepSeconds(form, step); });
 }
 
 void recordReadings(SealTorqueRun& run) {
@@ -96,7 +81,7 @@ void advanceSealRun(SealTorqueRun& run) {
             return;
         }
         ++run.step;
-        const std::string speed = trimmed(form("rpms", run.step).text);
+        const std::string speed = trimmedText(form("rpms", run.step).text);
         for (const char* axis : axes) setJogSpeed(run.tester, std::string(axis), std::string(speed));
         calibration.speedStepStart = run.tester.host.timeOfDay();
         elapsed = 0;

@@ -46,4 +46,22 @@ void lockSpeedSchedule(Form& form, const std::vector<std::string>& durationBoxes
     for (const auto& box : durationBoxes) form(box).enabled = !locked;
 }
 
+void showSpeedRunGoing(Tester& tester, Form& form, const std::vector<std::string>& durationBoxes, bool going,
+                       int& step) {
+    form("runStatus").visible = going;
+    lockSpeedSchedule(form, durationBoxes, going);
+    if (going) return;
+    step = 0;
+    tester.state.calibration.speedStepStart = 0;
+    tester.state.calibration.speedRunEnd = false;
+}
+
+void showSpeedRunStatus(Form& form, int step, double secondsIntoStep, const std::function<double(int)>& stepSeconds) {
+    const int steps = scheduledSteps(form);
+    double after = 0;
+    for (int later = step + 1; later < steps; ++later) after += stepSeconds(later);
+    form("runStatus").caption =
+        speedRunStatus(step, steps, scheduledRpm(form, step), stepSeconds(step) - secondsIntoStep, after);
+}
+
 }  // namespace gt

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/form.h"
+#include "core/tester.h"
 
 namespace gt {
 
@@ -24,5 +27,14 @@ std::string speedRunStatus(int step, int steps, double rpm, double secondsLeftIn
 
 // Locks or frees the boxes that describe a run, so the schedule stays as the run was started.
 void lockSpeedSchedule(Form& form, const std::vector<std::string>& durationBoxes, bool locked);
+
+// What both calibration windows show as a run starts or ends: the status line while it goes and
+// the schedule locked; at its end the run's step and the speed-step state go back to the start.
+void showSpeedRunGoing(Tester& tester, Form& form, const std::vector<std::string>& durationBoxes, bool going,
+                       int& step);
+
+// The status line of a run `secondsIntoStep` into step `step`, each step as long as `stepSeconds`
+// gives for it.
+void showSpeedRunStatus(Form& form, int step, double secondsIntoStep, const std::function<double(int)>& stepSeconds);
 
 }  // namespace gt

@@ -14,6 +14,7 @@
 #include "core/errors.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
+#include "core/trimmed_text.h"
 #include "core/waits.h"
 #include "devices/device_errors.h"
 #include "instruments/acquisition.h"
@@ -31,12 +32,6 @@ void reportError(Tester& tester, const std::string& text) {
     showMessage(tester, text, "ERROR!", style);
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 double stepSeconds(const Form& form) { return 60 * numericValue(form("des").text); }
 
 void showSampling(TorqueCalibration& c, bool on) {
@@ -50,23 +45,14 @@ void showRunGoing(TorqueCalibration& c, bool going) {
     Form& form = *c.form;
     for (const char* button : {"sampling", "regress", "cancel", "done"}) form(button).visible = !going;
     form("Label18").visible = going;
-    form("runStatus").visible = going;
     form("run2").caption = going ? "Abort" : "Run Step 2";
-    lockSpeedSchedule(form, {"des"}, going);
     c.runGoing = going;
-    if (!going) {
-        c.step = 0;
-        c.tester.state.calibration.speedStepStart = 0;
-        c.tester.state.calibration.speedRunEnd = false;
-    }
+    showSpeedRunGoing(c.tester, form, {"des"}, going, c.step);
 }
 
 void showRunStatus(TorqueCalibration& c, double secondsIntoStep) {
-    Form& form = *c.form;
-    const int steps = scheduledSteps(form);
-    const double length = stepSeconds(form);
-    form("runStatus").caption = speedRunStatus(c.step, steps, scheduledRpm(form, c.step), length - secondsIntoStep,
-                                               (steps - 1 - c.step) * length);
+    const double length = stepSeconds(*c.form);
+    showSpeedRunStatus(*c.form, c.step, secondsIntoStep, [length](int) { return length; });
 }
 
 // Step 2's line: the drag the seals add to the monitor's zero-torque level, against speed.
@@ -102,7 +88,7 @@ void advanceSpeedRun(TorqueCalibration& c) {
             return;
         }
         ++c.step;
-        std::string axis = c.axis, speed = trimmed(form("rpms", c.step).text);
+        std::string axis = c.axis, speed = trimmedText(form("rpms", c.step).text);
         setJogSpeed(c.tester, axis, speed);
         calibration.speedStepStart = c.tester.host.timeOfDay();
         elapsed = 0;

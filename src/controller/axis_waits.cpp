@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "controller/controller_channel.h"
-#include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/waits.h"
 #include "ui/dialogs.h"
@@ -68,25 +67,12 @@ void reportAxesStillMoving(Tester& tester, const std::string& axes) {
                 "Axis still moving", style);
 }
 
-void waitMoveFinished(Tester& tester, const std::string& axis, double limitSeconds) {
+bool waitMoveStopped(Tester& tester, const std::string& axis, double limitSeconds) {
     const std::string command = "TS" + axis;
-    bool finished = false;
-    try {
-        finished = pollUntil(tester, limitSeconds, [&] {
-            tester.host.processEvents();
-            return askNumber(tester, command) < inMotionBit;
-        });
-    } catch (const ControllerError& error) {
-        // An axis whose status cannot be read may still be moving.
-        if (error.failure == ControllerError::Failure::answer) setDriveMode(tester, "off");
-        throw;
-    }
-    if (finished) return;
-    setDriveMode(tester, "off");
-    throw ControllerError(ControllerError::Failure::answer, "Axis still moving",
-                          "The " + axis + " axis was still moving after " +
-                              std::to_string(static_cast<int>(limitSeconds)) +
-                              " s: both motors have been stopped and switched off.");
+    return pollUntil(tester, limitSeconds, [&] {
+        tester.host.processEvents();
+        return askNumber(tester, command) < inMotionBit;
+    });
 }
 
 }  // namespace gt

@@ -28,9 +28,8 @@ bool waitAxisAtRest(Tester& tester, const std::string& axis);
 // wait and that their motors were switched off anyway.
 void reportAxesStillMoving(Tester& tester, const std::string& axes);
 
-// Polls "TS" + axis until the axis no longer moves. An axis that is still moving after
-// `limitSeconds` has both motors stopped and switched off (drive mode "OFF") and raises
-// ControllerError, so that the operation that moved it goes no further.
-void waitMoveFinished(Tester& tester, const std::string& axis, double limitSeconds);
+// Polls "TS" + axis, processing window events in between, until the axis no longer moves.
+// Returns false when it was still moving after `limitSeconds`.
+bool waitMoveStopped(Tester& tester, const std::string& axis, double limitSeconds);
 
 }  // namespace gt

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "controller/drive_modes.h"
-#include "controller/motion_commands.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
 

@@ -27,6 +27,9 @@ struct DriveStep {
 // Ethernet link's leading "MG TIME").
 std::vector<DriveStep> driveModeSequence(const TesterState& state, const std::string& mode);
 
+// The largest torque command offset the amplifiers take, V.
+constexpr double offsetVoltsLimit = 10;
+
 // The offset voltage at which motor m (0 left, 1 right) gives no torque by its calibration
 // line, with the mask "0.0000"; "0.0000" when the calibration has no usable slope.
 std::string zeroTorqueOffsetText(const TesterState& state, int motor);

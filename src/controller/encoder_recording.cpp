@@ -3,6 +3,7 @@
 #include "controller/controller_channel.h"
 #include "core/errors.h"
 #include "core/numeric_text.h"
+#include "core/trimmed_text.h"
 #include "core/waits.h"
 
 namespace gt {
@@ -62,13 +63,6 @@ std::array<RecordedPosition, recordedSamples> uploadArray(Tester& tester, const 
     return readUpload(tester.state.controller.controllerReply, command);
 }
 
-std::string_view trimmed(std::string_view text) {
-    constexpr const char* blanks = " \t\r\n";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
 EncoderRecording recordAndUpload(Tester& tester) {
     recordingCommand(tester, "RC 1", "rd");
     awaitRecordingEnd(tester);
@@ -86,11 +80,11 @@ std::array<RecordedPosition, recordedSamples> readUpload(std::string_view upload
     for (std::size_t k = 0; k < recordedSamples; ++k) {
         const auto comma = upload.find(',', start);
         if (comma == std::string_view::npos) {
-            const std::size_t values = trimmed(upload.substr(start)).empty() ? k : k + 1;
+            const std::size_t values = trimmedText(upload.substr(start)).empty() ? k : k + 1;
             failRecording("The upload \"" + command + "\" held " + std::to_string(values) +
                           " values where 129 were due.");
         }
-        const std::string_view text = trimmed(upload.substr(start, comma - start));
+        const std::string text = trimmedText(upload.substr(start, comma - start));
         if (!isNumberText(text))
             failRecording("Value " + std::to_string(k) + " of the upload \"" + command + "\" is not a number.");
         samples[k] = {std::string(text), numericValue(text)};

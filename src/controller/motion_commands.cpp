@@ -6,6 +6,7 @@
 
 #include "controller/axis_waits.h"
 #include "controller/controller_channel.h"
+#include "controller/drive_modes.h"
 #include "core/errors.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
@@ -17,6 +18,25 @@ namespace {
 
 bool hasDigit(const std::string& text) {
     return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// An axis that is still moving after `limitSeconds` has both motors stopped and switched off and
+// raises ControllerError, so that the operation that moved it goes no further.
+void waitMoveFinished(Tester& tester, const std::string& axis, double limitSeconds) {
+    bool finished = false;
+    try {
+        finished = waitMoveStopped(tester, axis, limitSeconds);
+    } catch (const ControllerError& error) {
+        // An axis whose status cannot be read may still be moving.
+        if (error.failure == ControllerError::Failure::answer) setDriveMode(tester, "off");
+        throw;
+    }
+    if (finished) return;
+    setDriveMode(tester, "off");
+    throw ControllerError(ControllerError::Failure::answer, "Axis still moving",
+                          "The " + axis + " axis was still moving after " +
+                              std::to_string(static_cast<int>(limitSeconds)) +
+                              " s: both motors have been stopped and switched off.");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "core/errors.h"
-#include "net/controller_reply.h"
+#include "core/trimmed_text.h"
 
 namespace gt {
 
@@ -25,7 +25,7 @@ int parsePort(const std::string& text, const std::string& address) {
 }  // namespace
 
 ControllerAddress parseControllerAddress(const std::string& address) {
-    const std::string text = trimReply(address);
+    const std::string text = trimmedText(address);
     if (text.empty()) throw addressError("No controller address given");
     ControllerAddress result;
     if (text.front() == '[') {

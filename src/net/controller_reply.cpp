@@ -18,12 +18,4 @@ std::optional<FramedReply> frameReply(std::string_view received, char prompt, st
     return std::nullopt;
 }
 
-std::string trimReply(std::string_view reply) {
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = reply.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = reply.find_last_not_of(blanks);
-    return std::string(reply.substr(first, last - first + 1));
-}
-
 }  // namespace gt

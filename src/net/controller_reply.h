@@ -26,7 +26,4 @@ std::optional<FramedReply> frameReply(std::string_view received, char prompt);
 // every byte of a long answer is looked at once however it is split.
 std::optional<FramedReply> frameReply(std::string_view received, char prompt, std::size_t& scanned);
 
-// The reply without surrounding blanks, tabs and line ends.
-std::string trimReply(std::string_view reply);
-
 }  // namespace gt

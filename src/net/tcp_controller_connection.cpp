@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/errors.h"
+#include "core/trimmed_text.h"
 #include "net/controller_reply.h"
 
 namespace gt {
@@ -218,12 +219,12 @@ std::string TcpControllerConnection::command(const std::string& command, const s
     std::string reply = exchange(command, terminator, promptMark, refused);
     if (refused) {
         bool reasonRefused = false;
-        const std::string reason = trimReply(exchange("TC1", terminator, promptMark, reasonRefused));
+        const std::string reason = trimmedText(exchange("TC1", terminator, promptMark, reasonRefused));
         throw ControllerError(Failure::answer, controllerRefusedTitle,
                               "The controller refused \"" + command + "\"" +
                                   (reasonRefused || reason.empty() ? std::string() : ": " + reason));
     }
-    return trim ? trimReply(reply) : reply;
+    return trim ? trimmedText(reply) : reply;
 }
 
 }  // namespace gt

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "aids/wear_forecast.h"
 #include "core/numeric_text.h"
 #include "shell/installation_markers.h"
-#include "testrun/wear_forecast.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
@@ -37,7 +37,8 @@ void readLongTestAidMarkers(Tester& tester) {
             int style = style::ok;
             showMessage(tester,
                         "The installation file calib_age.yes could not be read (" + numbers.error +
-                            ").  Calibrations are taken as due after " + shortestNumber(standardCalibrationAgeDays) + " days.",
+                            ").  Calibrations are taken as due after " + shortestNumber(standardCalibrationAgeDays) +
+                            " days.",
                         "WARNING!", style);
         }
     }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "aids/telemetry.h"
 #include "backlash/backlash_pass.h"
 #include "backlash/backlash_schedule_window.h"
 #include "calibration/calibration_file.h"
@@ -22,7 +23,6 @@
 #include "shell/machine_constants.h"
 #include "shell/menu_commands.h"
 #include "testrun/interrupted_test.h"
-#include "testrun/telemetry.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"

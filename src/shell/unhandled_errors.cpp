@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
+#include "aids/telemetry.h"
 #include "controller/drive_modes.h"
-#include "testrun/telemetry.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"

@@ -1,7 +1,7 @@
 #include "sim/simulated_devices.h"
 
-#include "sim/served_connection.h"
-#include "sim/simulated_connection.h"
+#include "sim/controller/served_connection.h"
+#include "sim/controller/simulated_connection.h"
 
 namespace gt::sim {
 

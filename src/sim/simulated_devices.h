@@ -4,15 +4,15 @@
 
 #include "core/host.h"
 #include "devices/devices.h"
-#include "sim/center_distance_slide.h"
-#include "sim/controller_interpreter.h"
-#include "sim/recording_charting_library.h"
-#include "sim/rig_model.h"
-#include "sim/rig_signals.h"
-#include "sim/simulated_acquisition.h"
-#include "sim/simulated_analyzer.h"
-#include "sim/simulated_controller_library.h"
-#include "sim/simulated_digital_io.h"
+#include "sim/acquisition/simulated_acquisition.h"
+#include "sim/analyzer/simulated_analyzer.h"
+#include "sim/controller/controller_interpreter.h"
+#include "sim/controller/simulated_controller_library.h"
+#include "sim/digital_io/simulated_digital_io.h"
+#include "sim/recording/recording_charting_library.h"
+#include "sim/rig/center_distance_slide.h"
+#include "sim/rig/rig_model.h"
+#include "sim/rig/rig_signals.h"
 
 namespace gt::sim {
 

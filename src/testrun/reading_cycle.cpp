@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "aids/telemetry.h"
+#include "aids/wear_forecast.h"
 #include "controller/machine_stop.h"
 #include "controller/read_back.h"
 #include "core/format_mask.h"
@@ -9,11 +11,9 @@
 #include "core/waits.h"
 #include "instruments/acquisition.h"
 #include "testrun/reading_record.h"
-#include "testrun/telemetry.h"
 #include "testrun/test_display.h"
 #include "testrun/test_start.h"
 #include "testrun/transmission_error_capture.h"
-#include "testrun/wear_forecast.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"

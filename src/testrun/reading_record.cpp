@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "aids/telemetry.h"
 #include "controller/read_back.h"
 #include "core/install_path.h"
 #include "core/numeric_text.h"
-#include "testrun/record_files.h"
-#include "testrun/telemetry.h"
+#include "core/record_files.h"
 #include "testrun/test_file_names.h"
 #include "testrun/test_sound.h"
 

@@ -1,8 +1,8 @@
 #include "testrun/test_abort.h"
 
+#include "aids/telemetry.h"
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
-#include "testrun/telemetry.h"
 #include "testrun/test_archive.h"
 #include "testrun/test_display.h"
 #include "ui/dialogs.h"

@@ -134,8 +134,7 @@ void copyToNetStore(Tester& tester, const std::vector<ArchiveName>& names) {
     const auto& state = tester.state;
     bool copied = true;
     try {
-        if (auto folder = readNetStoreFolder(installPath(state, netStoreFileName)))
-            copied = copiedToNetStore(state, names, archiveFolderPath(state.installation.installDir, *folder));
+        if (const auto folder = networkStoreFolder(state)) copied = copiedToNetStore(state, names, *folder);
     } catch (const FileReadError&) {
         copied = false;
     }
@@ -196,6 +195,12 @@ void archiveTestFiles(Tester& tester, const std::string& testName, int backlashF
         showError(tester,
                   "Problem with saving the files to the proper storage location.  You will need to manually rename "
                   "and move the files.");
+}
+
+std::optional<fs::path> networkStoreFolder(const TesterState& state) {
+    const auto folder = readNetStoreFolder(installPath(state, netStoreFileName));
+    if (!folder) return std::nullopt;
+    return archiveFolderPath(state.installation.installDir, *folder);
 }
 
 }  // namespace gt

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/tester.h"
@@ -16,5 +18,9 @@ void archiveTestFiles(Tester& tester);
 // The same for a test of that name whose backlash and transmission-error files run from m1-1 to
 // m1-`backlashFileCount`.
 void archiveTestFiles(Tester& tester, const std::string& testName, int backlashFileCount);
+
+// The network store's folder on this machine, as net_store_location.inp names it; none when it
+// names none. Throws FileReadError when the file exists but cannot be read.
+std::optional<std::filesystem::path> networkStoreFolder(const TesterState& state);
 
 }  // namespace gt

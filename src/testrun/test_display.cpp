@@ -1,11 +1,11 @@
 #include "testrun/test_display.h"
 
+#include "aids/wear_forecast.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
 #include "core/serial_date.h"
 #include "core/units.h"
 #include "testrun/reading_record.h"
-#include "testrun/wear_forecast.h"
 #include "ui/main_window.h"
 
 namespace gt {

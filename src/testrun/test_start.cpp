@@ -2,21 +2,23 @@
 
 #include <cmath>
 
+#include "aids/calibration_age.h"
+#include "aids/disk_budget.h"
+#include "aids/telemetry.h"
+#include "aids/wear_forecast.h"
 #include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
+#include "core/errors.h"
 #include "core/install_path.h"
 #include "core/numeric_text.h"
+#include "core/record_files.h"
 #include "core/serial_date.h"
 #include "instruments/center_distance_window.h"
-#include "testrun/calibration_age.h"
-#include "testrun/disk_budget.h"
 #include "testrun/interrupted_test.h"
-#include "testrun/record_files.h"
 #include "testrun/setup_window.h"
-#include "testrun/telemetry.h"
+#include "testrun/test_archive.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"
-#include "testrun/wear_forecast.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
 
@@ -133,6 +135,16 @@ void startMachine(Tester& tester) {
     startWearForecastAfresh(tester);
 }
 
+// The archive tells the operator of a store it cannot read when it comes to copy; the disk budget
+// only weighs a store it can find.
+std::optional<std::filesystem::path> readableNetworkStore(const TesterState& state) {
+    try {
+        return networkStoreFolder(state);
+    } catch (const FileReadError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 double testDurationHours(const TesterState& state) {
@@ -183,7 +195,7 @@ void startTest(Tester& tester) {
         backToIdle(tester);
         return;
     }
-    if (!acceptDiskBudget(tester)) {
+    if (!acceptDiskBudget(tester, readableNetworkStore(state))) {
         backToIdle(tester);
         return;
     }

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "aids/telemetry.h"
 #include "controller/machine_stop.h"
-#include "testrun/telemetry.h"
 #include "testrun/test_archive.h"
 #include "testrun/test_display.h"
 #include "testrun/test_notes.h"

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "aids/telemetry.h"
 #include "controller/controller_channel.h"
+#include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
 #include "controller/read_back.h"
 #include "core/format_mask.h"
@@ -11,7 +13,6 @@
 #include "core/waits.h"
 #include "instruments/acquisition.h"
 #include "testrun/diagnostic_files.h"
-#include "testrun/telemetry.h"
 #include "testrun/test_abort.h"
 #include "testrun/test_display.h"
 #include "testrun/test_file_names.h"

@@ -9,7 +9,7 @@
 #include "calibration/seal_torque_window.h"
 #include "core/form_events.h"
 #include "core/numeric_text.h"
-#include "sim/rig_model.h"
+#include "sim/rig/rig_model.h"
 #include "support/message_answerer.h"
 
 namespace gt {

@@ -10,7 +10,7 @@
 #include "core/form_events.h"
 #include "core/numeric_text.h"
 #include "core/serial_date.h"
-#include "sim/rig_model.h"
+#include "sim/rig/rig_model.h"
 #include "support/message_answerer.h"
 #include "support/recording_window_output.h"
 
@@ -102,9 +102,8 @@ TEST_F(TorqueCalibrationWindow, WithTheAgeCheckASaveKeepsItsDateBesideTheCalibra
     const auto dates = readCalibrationDates(installDir / calibrationDatesFileName);
     ASSERT_TRUE(dates.saved[1]);
     EXPECT_NEAR(*dates.saved[1], host.now(), 1.0 / 86400);
-    EXPECT_EQ(installDir.read(calibrationDatesFileName),
-              "\"right motor torque\"," + shortestNumber(*dates.saved[1]) + ",\"" + dateTimeText(*dates.saved[1]) +
-                  "\"\r\n");
+    EXPECT_EQ(installDir.read(calibrationDatesFileName), "\"right motor torque\"," + shortestNumber(*dates.saved[1]) +
+                                                             ",\"" + dateTimeText(*dates.saved[1]) + "\"\r\n");
     EXPECT_EQ(dates.saved[0], std::nullopt);
     EXPECT_EQ(installDir.read(calibrationFileName).find("right motor"), std::string::npos);
 }

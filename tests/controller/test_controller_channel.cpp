@@ -6,7 +6,7 @@
 #include "core/form_events.h"
 #include "devices/missing_controller_library.h"
 #include "net/tcp_controller_connection.h"
-#include "sim/controller_interpreter.h"
+#include "sim/controller/controller_interpreter.h"
 #include "support/message_answerer.h"
 #include "support/misbehaving_controller.h"
 

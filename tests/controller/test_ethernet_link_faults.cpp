@@ -5,7 +5,7 @@
 #include "controller/read_back.h"
 #include "controller/rig_fixture.h"
 #include "core/errors.h"
-#include "sim/served_connection.h"
+#include "sim/controller/served_connection.h"
 
 namespace gt {
 namespace {
@@ -18,7 +18,10 @@ using testing::RigFixture;
 // and the link serves the next operation (the commands that bring the machine to a safe stop).
 class EthernetLinkFaults : public ::testing::Test {
 protected:
-    EthernetLinkFaults() { served().client().setTimeouts(1.0, 0.2); }
+    // Replies are waited for generously (the server's thread may wait for a core); the test of
+    // the time-out shortens it for the command that goes unanswered.
+    EthernetLinkFaults() { served().client().setTimeouts(generousSeconds, generousSeconds); }
+    static constexpr double generousSeconds = 10;
     sim::ServedConnection& served() { return static_cast<sim::ServedConnection&>(*fx.rigDevices->connection); }
     RigFixture fx{Link::ethernetTcp};
 };
@@ -51,7 +54,9 @@ TEST_F(EthernetLinkFaults, AnErrorReplyCarriesTheControllersReason) {
 TEST_F(EthernetLinkFaults, AMissingReplyTimesOutAndTheNextCommandIsAnsweredInStep) {
     fx.controller().injectFault(sim::ControllerFault::noReply, "BGX");
     setDriveMode(fx.tester, "x");
+    served().client().setTimeouts(generousSeconds, 0.2);
     EXPECT_THROW(beginMotion(fx.tester, "X"), ControllerError);
+    served().client().setTimeouts(generousSeconds, generousSeconds);
     double speed = 1;
     readSpeedRpm(fx.tester, "X", speed);
     EXPECT_EQ(speed, 0);

@@ -13,6 +13,7 @@
 #include "core/numeric_text.h"
 #include "support/chooser_answerer.h"
 #include "support/message_answerer.h"
+#include "support/question_answerer.h"
 #include "support/recording_window_output.h"
 #include "support/tester_fixture.h"
 #include "ui/main_window.h"
@@ -26,46 +27,13 @@ struct AskedPrompt {
     bool operator==(const AskedPrompt&) const = default;
 };
 
-// Answers the question window's showings in turn: types the next answer and clicks Ok, or
-// clicks Cancel for a nullopt or when no answer is left.
-struct PromptsInTurn {
-    Tester& tester;
-    std::weak_ptr<std::vector<AskedPrompt>> asked;
-    std::deque<std::optional<std::string>> answers;
-    bool answered = false;
-
-    void poll() {
-        auto log = asked.lock();
-        if (!log) return;
-        Form* form = tester.windows.find("question");
-        if (!form || !form->visible) {
-            answered = false;
-        } else if (!answered) {
-            answered = true;
-            log->push_back({(*form)("ask").caption, (*form)("answer").text});
-            std::optional<std::string> answer;
-            if (!answers.empty()) {
-                answer = answers.front();
-                answers.pop_front();
-            }
-            if (answer) {
-                changeText(tester.host, *form, (*form)("answer"), *answer);
-                clickControl(tester.host, *form, (*form)("okay"));
-            } else {
-                clickControl(tester.host, *form, (*form)("Cancel"));
-            }
-        }
-        tester.host.post([self = *this]() mutable { self.poll(); });
-    }
-};
-
 // The main window loaded, no test running, the standard plot colours, and the charting and
 // window output of the program written down. The operator's answers are set per test.
 struct GraphFixture : TesterFixture {
     RecordingWindowOutput windowOutput;
     Form* main = nullptr;
     std::shared_ptr<const std::vector<ShownMessage>> messages;
-    std::shared_ptr<std::vector<AskedPrompt>> prompts = std::make_shared<std::vector<AskedPrompt>>();
+    std::shared_ptr<const std::vector<AskedQuestion>> questions;
     std::shared_ptr<const std::vector<ChooserShowing>> choosers;
 
     GraphFixture() {
@@ -76,12 +44,20 @@ struct GraphFixture : TesterFixture {
         tester.state.installation.plotColorName = {"", "blue", "green", "red", "cyan", "magenta"};
     }
 
+    // The question window's showings so far.
+    std::vector<AskedPrompt> prompts() const {
+        std::vector<AskedPrompt> asked;
+        if (questions)
+            for (const auto& question : *questions) asked.push_back({question.prompt, question.proposal});
+        return asked;
+    }
+
     // How the operator answers: the chooser's names in turn, the prompts in turn, and the
     // buttons of messages by title (the rest with their first button).
     void answer(std::vector<std::string> tests, std::deque<std::optional<std::string>> answers,
                 std::map<std::string, std::deque<std::string>> buttons = {{"HARDCOPY", {"no"}}}) {
         choosers = answerChooser(tester, std::move(tests));
-        tester.host.post([poller = PromptsInTurn{tester, prompts, std::move(answers)}]() mutable { poller.poll(); });
+        questions = answerQuestionsInTurn(tester, std::move(answers));
         messages = answerEveryMessage(tester, std::move(buttons));
     }
 

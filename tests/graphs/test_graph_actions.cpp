@@ -24,7 +24,7 @@ TEST(GraphAction, RedrawLeavesThePlotAsItIs) {
     EXPECT_EQ(textsOf(*fx.messages), std::vector<std::string>{graphAction});
     EXPECT_TRUE(fx.windowOutput.calls.empty());
     EXPECT_EQ(plot.ops.size(), 1u);
-    EXPECT_TRUE(fx.prompts->empty());
+    EXPECT_TRUE(fx.prompts().empty());
 }
 
 // Print renders the live plot itself (never the charting library's last graph): on the printer,
@@ -52,7 +52,8 @@ TEST(GraphAction, SaveKeepsThePlotAsAPictureAndAsksBeforeWritingOverOne) {
     graphActionDialog(fx.tester);
     EXPECT_TRUE(fx.installDir.exists("pictures/plot1.jpeg"));
     graphActionDialog(fx.tester);
-    EXPECT_EQ(*fx.prompts, (std::vector<AskedPrompt>{{nameQuestion, ""}, {nameQuestion, ""}, {nameQuestion, "plot1"}}));
+    EXPECT_EQ(fx.prompts(),
+              (std::vector<AskedPrompt>{{nameQuestion, ""}, {nameQuestion, ""}, {nameQuestion, "plot1"}}));
     EXPECT_EQ(textsOf(*fx.messages), (std::vector<std::string>{graphAction, graphAction, conflict, conflict}));
     EXPECT_EQ(fx.windowOutput.calls, (std::vector<std::string>{"saveControlPicture mainmnu pic2 plot1.jpeg",
                                                                "saveControlPicture mainmnu pic2 plot1.jpeg"}));
@@ -92,7 +93,7 @@ TEST(WindowPicture, AsksForANameWithoutATestOrBeforeWritingOver) {
     saveWindowPicture(fx.tester);
     fx.tester.state.testSetup[setupRow::nameAndOperator][0] = "T17";
     saveWindowPicture(fx.tester);
-    EXPECT_EQ(*fx.prompts, (std::vector<AskedPrompt>{{nameQuestion, ""}, {nameQuestion, "T17"}}));
+    EXPECT_EQ(fx.prompts(), (std::vector<AskedPrompt>{{nameQuestion, ""}, {nameQuestion, "T17"}}));
     EXPECT_EQ(fx.windowOutput.calls, (std::vector<std::string>{"saveWindowBand mainmnu 3700 4100 bench.jpeg",
                                                                "saveWindowBand mainmnu 3700 4100 T18.jpeg"}));
     EXPECT_EQ(fx.installDir.read("pictures/T17.jpeg"), "earlier");

@@ -139,11 +139,11 @@ TEST(SavedGraph, TimePromptsRepeatUntilTheRangeHoldsRecords) {
     fx.answer({"gear7"}, {"40", "10", "10", "5", "15"});
     graphSavedTest(fx.tester, 1, 0, 0, 0);
     using testing::AskedPrompt;
-    EXPECT_EQ(*fx.prompts, (std::vector<AskedPrompt>{{"Input start time for graph", "0"},
-                                                     {"Input start time for graph", "0"},
-                                                     {"Input end time for graph", "30"},
-                                                     {"Input end time for graph", "30"},
-                                                     {"Input end time for graph", "30"}}));
+    EXPECT_EQ(fx.prompts(), (std::vector<AskedPrompt>{{"Input start time for graph", "0"},
+                                                      {"Input start time for graph", "0"},
+                                                      {"Input end time for graph", "30"},
+                                                      {"Input end time for graph", "30"},
+                                                      {"Input end time for graph", "30"}}));
     // From 10 (the second record) to 15, the end included.
     EXPECT_NE(fx.chartingCalls().find("setDistances(2, [10 15])"), std::string::npos);
 }

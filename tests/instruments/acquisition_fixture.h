@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "sim/analog_inputs.h"
-#include "sim/recording_acquisition_driver.h"
-#include "sim/simulated_acquisition.h"
+#include "sim/acquisition/simulated_acquisition.h"
+#include "sim/recording/recording_acquisition_driver.h"
+#include "sim/rig/analog_inputs.h"
 #include "support/message_answerer.h"
 #include "support/tester_fixture.h"
 

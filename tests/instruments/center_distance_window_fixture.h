@@ -7,7 +7,7 @@
 #include "core/form_events.h"
 #include "instruments/center_distance.h"
 #include "shell/shell_fixture.h"
-#include "sim/center_distance_slide.h"
+#include "sim/rig/center_distance_slide.h"
 #include "ui/main_window.h"
 
 namespace gt::testing {

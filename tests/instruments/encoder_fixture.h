@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "sim/center_distance_slide.h"
-#include "sim/recording_digital_io.h"
-#include "sim/simulated_digital_io.h"
+#include "sim/digital_io/simulated_digital_io.h"
+#include "sim/recording/recording_digital_io.h"
+#include "sim/rig/center_distance_slide.h"
 #include "support/message_answerer.h"
 #include "support/tester_fixture.h"
 

@@ -5,8 +5,8 @@
 #include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
 #include "instruments/acquisition.h"
-#include "sim/rig_signals.h"
-#include "sim/simulated_acquisition.h"
+#include "sim/acquisition/simulated_acquisition.h"
+#include "sim/rig/rig_signals.h"
 #include "sim/simulated_devices.h"
 #include "support/tester_fixture.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,16 @@ struct Warnings {
         return told;
     }
 };
+
+// Waits for the first warning, as long as a busy machine could need; whether one came.
+bool warningTold(Warnings& warnings) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (warnings.all().empty()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
 
 TelemetryBroker brokerAt(int port) {
     TelemetryBroker broker;
@@ -98,7 +109,7 @@ TEST(MosquittoPublisher, PublishesTheStandingStatusRecordsAndAlertsAndSaysOfflin
 TEST(MosquittoPublisher, AProgramThatDiesLeavesItsLastWillAsTheStatus) {
     testing::LocalBroker broker;
     broker.start();
-    // The child opens the publisher and ends without a word, as a killed program would; it is
+    // The child opens the publisher and is killed once its status has reached the broker; it is
     // forked before this process has threads of its own.
     const pid_t child = fork();
     if (child == 0) {
@@ -107,13 +118,18 @@ TEST(MosquittoPublisher, AProgramThatDiesLeavesItsLastWillAsTheStatus) {
         std::string error;
         if (!publisher.open(brokerAt(broker.port()), error)) _exit(1);
         publisher.publish("rig/status", "running", TelemetryDelivery::atLeastOnce, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        _exit(0);
+        for (;;) pause();
     }
     ASSERT_GT(child, 0);
+    {
+        testing::Subscriber watcher(broker.port(), "watcher", "rig/status");
+        const auto running = watcher.waitFor(hasOn("rig/status", 1));
+        kill(child, SIGKILL);
+        EXPECT_EQ(payloadsOn(running, "rig/status"), std::vector<std::string>{"running"});
+    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child could not open the publisher";
     testing::Subscriber latecomer(broker.port(), "latecomer", "rig/status");
     const auto standing = latecomer.waitFor(hasOn("rig/status", 1));
     EXPECT_EQ(payloadsOn(standing, "rig/status"), std::vector<std::string>{"offline"});
@@ -162,7 +178,7 @@ TEST(MosquittoPublisher, ABrokerThatIsNotThereKeepsTheNewestMessagesUpToTheQueue
     auto publisher = openPublisher(broker.port(), warnings, 5);
     publisher->publish("rig/status", "running", TelemetryDelivery::atLeastOnce, true);
     for (int n = 1; n <= 1000; ++n) publishRecord(*publisher, n);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    ASSERT_TRUE(warningTold(warnings));
     ASSERT_EQ(warnings.all().size(), 1u) << "told once that the broker cannot be reached";
 
     broker.start();

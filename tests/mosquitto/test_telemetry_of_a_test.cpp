@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/item_reader.h"
+#include "core/record_files.h"
 #include "mosquitto/local_broker.h"
 #include "mosquitto/mosquitto_publisher.h"
 #include "mosquitto/subscriber.h"
 #include "support/telemetry_test.h"
-#include "testrun/record_files.h"
 
 namespace gt {
 namespace {

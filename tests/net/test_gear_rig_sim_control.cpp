@@ -36,13 +36,24 @@ TEST(GearRigSimControl, FaultsFromEveryChannelActOnTheControllerAndShowInTheStat
     TcpControllerConnection controller;
     controller.setAddress(rig.address());
     auto send = [&](const std::string& command) { return controller.command(command, "\r", ":", true); };
+    // The X axis's speed once a ramp is over: two readings 50 ms apart alike. The ramps take
+    // milliseconds of the rig's clock; the bound is for a busy machine.
+    auto settledSpeed = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        double last = numericValue(send("TVX"));
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const double now = numericValue(send("TVX"));
+            if (now == last || std::chrono::steady_clock::now() > deadline) return now;
+            last = now;
+        }
+    };
 
     // The fault of the command line: the driving motor holds 30 % of its jog speed.
     send("SHX");
     send("JGX=10000");
     send("BGX");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const double jogSpeed = numericValue(send("TVX"));
+    const double jogSpeed = settledSpeed();
     EXPECT_GT(jogSpeed, 1500);
     EXPECT_LT(jogSpeed, 5000);
 
@@ -50,8 +61,7 @@ TEST(GearRigSimControl, FaultsFromEveryChannelActOnTheControllerAndShowInTheStat
     rig.writeLine("fault axis never-stops X");
     EXPECT_EQ(rig.readLine(), "ok");
     send("STX");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_GT(numericValue(send("TVX")), 1500) << "the axis stopped";
+    EXPECT_GT(settledSpeed(), 1500) << "the axis stopped";
 
     // One on the control port: the next command is refused.
     LineClient control(rig.controlPort());

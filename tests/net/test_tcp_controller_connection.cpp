@@ -5,12 +5,13 @@
 #include <thread>
 
 #include "core/errors.h"
+#include "core/trimmed_text.h"
 #include "core/virtual_host.h"
 #include "net/controller_address.h"
 #include "net/controller_reply.h"
 #include "net/tcp_controller_connection.h"
-#include "sim/controller_interpreter.h"
-#include "sim/rig_server.h"
+#include "sim/controller/controller_interpreter.h"
+#include "sim/controller/rig_server.h"
 #include "support/misbehaving_controller.h"
 #include "support/tester_fixture.h"
 
@@ -43,7 +44,7 @@ TEST(ControllerReply, EndsAtThePromptOrTheRefusalWhereALineBegins) {
     auto refused = frameReply("?", ':');
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->refused);
-    EXPECT_EQ(trimReply(" \t12 \r\n"), "12");
+    EXPECT_EQ(trimmedText(" \t12 \r\n"), "12");
 }
 
 // An answer arriving in pieces is looked at once: each call starts where the last one stopped,
@@ -62,12 +63,16 @@ TEST(ControllerReply, AnAnswerInPiecesIsLookedAtOnce) {
     EXPECT_EQ(framed->length, 7u);
 }
 
-// The client against the simulated controller served on loopback, on the wall clock.
+// The client against the simulated controller served on loopback, on the wall clock. A reply is
+// waited for generously, since the server's thread may wait for a core; a test of the time-out
+// shortens it for the one command that goes unanswered.
+constexpr double generousSeconds = 10;
+
 class TcpControllerConnectionTest : public ::testing::Test {
 protected:
     TcpControllerConnectionTest() {
         server.start();
-        client.setTimeouts(1.0, 0.3);
+        client.setTimeouts(generousSeconds, generousSeconds);
         client.setAddress("127.0.0.1:" + std::to_string(server.port()));
     }
     std::string ask(const std::string& command) { return client.command(command, "\r", ":", true); }
@@ -108,10 +113,12 @@ TEST_F(TcpControllerConnectionTest, ADroppedLinkRaisesAndTheNextCommandConnectsA
 
 TEST_F(TcpControllerConnectionTest, NoReplyRaisesAfterTheReplyTimeOut) {
     controller.injectFault(sim::ControllerFault::noReply);
+    client.setTimeouts(generousSeconds, 0.3);
     const auto before = std::chrono::steady_clock::now();
     EXPECT_THROW(ask("TPX"), ControllerError);
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     EXPECT_GE(waited, 0.25);
+    client.setTimeouts(generousSeconds, generousSeconds);
     EXPECT_EQ(ask("MG \"in step\""), "in step");
 }
 
@@ -199,13 +206,14 @@ TEST(TcpControllerConnectionClock, ACommandTakesItsRealTimeOnTheProgramsClock) {
     });
     VirtualHost host(testing::testStartSerial);
     TcpControllerConnection client(host);
-    client.setTimeouts(1.0, 0.3);
+    client.setTimeouts(generousSeconds, generousSeconds);
     client.setAddress(slow.address());
     double before = host.clockSeconds();
     client.command("slow", "\r", ":", true);
     EXPECT_GE(host.clockSeconds() - before, 0.1);
 
     testing::MisbehavingController silent(testing::MisbehavingController::Behaviour::stall);
+    client.setTimeouts(generousSeconds, 0.3);
     client.setAddress(silent.address());
     before = host.clockSeconds();
     EXPECT_THROW(client.command("TSX", "\r", ":", true), ControllerError);

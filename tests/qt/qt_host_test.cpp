@@ -59,7 +59,11 @@ TEST(QtHostTest, TimerMayDestroyItselfInItsTick) {
     timer->setEnabled(true);
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < 200) host.processEvents();
+    // The tick is due after 1 ms; the bound is for a busy machine. Then a hundred more periods
+    // pass without another.
+    while (ticks == 0 && wall.elapsed() < 20000) host.processEvents();
+    wall.restart();
+    while (wall.elapsed() < 100) host.processEvents();
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(timer, nullptr);
 }

@@ -4,7 +4,7 @@
 
 #include "shell/menu_commands.h"
 #include "shell/shell_fixture.h"
-#include "sim/recording_analyzer_link.h"
+#include "sim/recording/recording_analyzer_link.h"
 
 namespace gt {
 namespace {

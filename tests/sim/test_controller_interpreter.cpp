@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "sim/controller_command_table.h"
-#include "sim/controller_interpreter.h"
+#include "sim/controller/controller_command_table.h"
+#include "sim/controller/controller_interpreter.h"
 
 namespace gt::sim {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/controller_interpreter.h"
+#include "sim/controller/controller_interpreter.h"
 
 namespace gt::sim {
 namespace {

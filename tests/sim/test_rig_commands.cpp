@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/virtual_host.h"
-#include "sim/rig_commands.h"
-#include "sim/rig_signals.h"
-#include "sim/simulated_acquisition.h"
+#include "sim/acquisition/simulated_acquisition.h"
+#include "sim/rig/rig_commands.h"
+#include "sim/rig/rig_signals.h"
 #include "sim/simulated_devices.h"
 
 namespace gt::sim {

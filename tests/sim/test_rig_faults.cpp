@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/virtual_host.h"
-#include "sim/analog_inputs.h"
-#include "sim/rig_commands.h"
+#include "sim/rig/analog_inputs.h"
+#include "sim/rig/rig_commands.h"
 #include "sim/simulated_devices.h"
 
 namespace gt::sim {

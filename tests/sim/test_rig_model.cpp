@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "sim/axis_motion.h"
-#include "sim/rig_model.h"
+#include "sim/rig/axis_motion.h"
+#include "sim/rig/rig_model.h"
 
 namespace gt::sim {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/rig_model.h"
+#include "sim/rig/rig_model.h"
 
 namespace gt::sim {
 namespace {

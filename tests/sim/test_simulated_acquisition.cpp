@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/virtual_host.h"
-#include "sim/simulated_acquisition.h"
+#include "sim/acquisition/simulated_acquisition.h"
 
 namespace gt::sim {
 namespace {

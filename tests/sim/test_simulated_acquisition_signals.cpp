@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "sim/analog_inputs.h"
-#include "sim/rig_signals.h"
+#include "sim/rig/analog_inputs.h"
+#include "sim/rig/rig_signals.h"
 
 namespace gt::sim {
 namespace {

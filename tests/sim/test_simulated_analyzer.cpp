@@ -6,7 +6,7 @@
 #include "analyzer/third_octave_bands.h"
 #include "core/numeric_text.h"
 #include "core/virtual_host.h"
-#include "sim/simulated_analyzer.h"
+#include "sim/analyzer/simulated_analyzer.h"
 
 namespace gt::sim {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@ namespace gt::testing {
 // One showing of the question window, as the operator found it.
 struct AskedQuestion {
     std::string prompt;
+    std::string proposal;    // the text the box offered held
     bool multiLine = false;  // the block box answer1 was the one offered
     int height = 0;          // of the window, twips
     int buttonsTop = 0;      // of Ok and Cancel, twips
@@ -24,5 +26,10 @@ struct AskedQuestion {
 // the result.
 std::shared_ptr<const std::vector<AskedQuestion>> answerQuestions(
     Tester& tester, std::map<std::string, std::optional<std::string>> answers);
+
+// The same, answering the showings in turn whatever they ask: the next answer, or Cancel for a
+// nullopt or when none is left.
+std::shared_ptr<const std::vector<AskedQuestion>> answerQuestionsInTurn(Tester& tester,
+                                                                        std::deque<std::optional<std::string>> answers);
 
 }  // namespace gt::testing

@@ -3,9 +3,9 @@
 #include <mutex>
 #include <string>
 
+#include "aids/telemetry.h"
 #include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
-#include "testrun/telemetry.h"
 
 namespace gt::testing {
 

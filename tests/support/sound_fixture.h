@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "sim/recording_analyzer_link.h"
-#include "sim/rig_model.h"
-#include "sim/simulated_analyzer.h"
+#include "sim/analyzer/simulated_analyzer.h"
+#include "sim/recording/recording_analyzer_link.h"
+#include "sim/rig/rig_model.h"
 #include "support/message_answerer.h"
 #include "support/tester_fixture.h"
 

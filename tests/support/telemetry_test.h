@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "aids/telemetry.h"
 #include "shell/startup.h"
 #include "shell/unhandled_errors.h"
 #include "support/message_answerer.h"
 #include "support/running_test.h"
 #include "support/simulated_rig.h"
 #include "support/tester_fixture.h"
-#include "testrun/telemetry.h"
 
 namespace gt::testing {
 

@@ -6,7 +6,7 @@
 
 #include "core/tester.h"
 #include "core/virtual_host.h"
-#include "sim/recording_charting_library.h"
+#include "sim/recording/recording_charting_library.h"
 #include "support/temp_dir.h"
 
 namespace gt::testing {

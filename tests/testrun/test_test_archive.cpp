@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/record_files.h"
 #include "core/serial_date.h"
 #include "support/message_answerer.h"
 #include "support/tester_fixture.h"
 #include "testrun/interrupted_test.h"
-#include "testrun/record_files.h"
 #include "testrun/test_archive.h"
 #include "ui/main_window.h"
 
