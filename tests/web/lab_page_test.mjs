@@ -35,7 +35,7 @@ function startRig(rig, broker) {
   fs.writeFileSync(path.join(dir, "mqtt-login.txt"), `${accounts.rig.username}\n${accounts.rig.password}\n`, { mode: 0o600 });
   const script = path.join(work, `${rig.name}.gts`);
   fs.writeFileSync(script, fs.readFileSync(path.join(sourceDir, "tests", "web", "lab_rig.gts"), "utf8")
-    .replace("TEST_NAME", rig.test).replace("HALT_AFTER", String(rig.haltAfter)));
+    .replaceAll("TEST_NAME", rig.test).replaceAll("HALT_AFTER", String(rig.haltAfter)));
   const log = fs.openSync(path.join(work, `${rig.name}.log`), "w");
   const child = spawn(gearTester, ["--headless", "--script", script, "--install-dir", dir, "--speed", String(speed),
                                    "--start", "2026-01-05T08:00"],
@@ -64,6 +64,8 @@ async function main() {
   });
   cleanups.push(() => browser.close());
   const tab = browser.pages()[0] || (await browser.newPage());
+  // Bounds for a machine whose cores are all busy: they are waits for events, never pauses.
+  tab.setDefaultTimeout(120000);
   const pageErrors = [];
   tab.on("pageerror", (error) => pageErrors.push(error.message));
   tab.on("requestfailed", (request) => {
@@ -73,7 +75,7 @@ async function main() {
   await tab.fill("#user", accounts.page.username);
   await tab.fill("#password", accounts.page.password);
   await tab.click("#login button");
-  await tab.waitForSelector("#connection:not(.bad)", { timeout: 60000 });
+  await tab.waitForSelector("#connection:not(.bad)", { timeout: 300000 });
 
   for (const rig of rigs) rig.process = startRig(rig, broker);
   const shown = (name) => tab.evaluate((prefix) => {
@@ -91,7 +93,7 @@ async function main() {
       if (rig.ended != null) throw new Error(`${rig.name} ended (${rig.ended}): see ${work}/${rig.name}.log`);
       const card = await shown(rig.name);
       return card && (card.phase === "Running" || card.phase === "HALTED") && card.record !== "";
-    }, 180);
+    }, 300);
   }
   const killed = rigs.find((rig) => rig.killed);
   killed.process.kill("SIGKILL");
@@ -99,7 +101,7 @@ async function main() {
   const cards = await waitFor("the three cards in their phases", async () => {
     const all = await Promise.all(rigs.map((rig) => shown(rig.name)));
     return all.every((card, i) => card && card.phase === rigs[i].phase) && all;
-  }, 180);
+  }, 300);
   for (const [i, rig] of rigs.entries()) {
     const card = cards[i];
     assert.equal(card.colour, rig.colour, `${rig.name}'s phase colour`);
@@ -113,9 +115,9 @@ async function main() {
 
   // A click on a running rig opens its history, drawn from the records received.
   await tab.click('.rig[data-prefix="lab/rig-a"]');
-  await tab.waitForSelector("#history[open] .chart canvas", { timeout: 30000 });
+  await tab.waitForSelector("#history[open] .chart canvas", { timeout: 120000 });
   await waitFor("a few records in rig-a's history", () =>
-    tab.evaluate(() => window.labPage.lab.rigs.get("lab/rig-a").history.length >= 3), 120);
+    tab.evaluate(() => window.labPage.lab.rigs.get("lab/rig-a").history.length >= 3), 300);
   await tab.screenshot({ path: path.join(work, "lab_page_history.png") });
 
   // The page's account can publish nowhere: a command-like topic and a rig's own status.
