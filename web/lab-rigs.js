@@ -172,7 +172,7 @@
     // Halted and offline rigs first, then by name.
     ordered() {
       return [...this.rigs.values()].sort((a, b) =>
-        (b.standsOut() - a.standsOut()) || a.prefix.localeCompare(b.prefix));
+        (b.standsOut() - a.standsOut()) || (a.prefix < b.prefix ? -1 : a.prefix > b.prefix ? 1 : 0));
     }
   }
 

@@ -71,56 +71,75 @@ function readingRows(record) {
   return rows;
 }
 
+// Writing only what changed keeps a redraw of a card that got a record to a few text nodes.
+function setText(e, text) {
+  if (e.textContent !== text) e.textContent = text;
+}
+
+function setRows(body, rows) {
+  const shape = rows.map(([name]) => name).join("|");
+  if (body.dataset.shape !== shape) {
+    body.dataset.shape = shape;
+    body.replaceChildren(...rows.map(([name, , unit]) => {
+      const row = element("tr");
+      row.append(element("th", null, name), element("td"), element("td", "unit", unit));
+      return row;
+    }));
+  }
+  rows.forEach(([, value], i) => setText(body.rows[i].cells[1], value));
+}
+
 function drawCard(rig) {
   let card = cards.get(rig.prefix);
   if (!card) {
     card = newCard(rig);
     cards.set(rig.prefix, card);
   }
+  const part = (selector) => card.querySelector(selector);
   const phase = phaseOf(rig.status);
-  card.dataset.status = rig.status;
-  card.classList.toggle("stands-out", rig.standsOut());
-  card.style.setProperty("--phase", phase.colour);
-  const badge = card.querySelector(".phase");
-  badge.textContent = phase.word;
+  if (card.dataset.status !== rig.status) {
+    card.dataset.status = rig.status;
+    card.classList.toggle("stands-out", rig.standsOut());
+    card.style.setProperty("--phase", phase.colour);
+    setText(part(".phase"), phase.word);
+  }
 
   const reason = rig.haltReason();
-  const reasonLine = card.querySelector(".reason");
-  reasonLine.textContent = reason ? reason.text : rig.status === "offline" ? "The rig's program is not connected." : "";
+  const reasonLine = part(".reason");
+  setText(reasonLine, reason ? reason.text : rig.status === "offline" ? "The rig's program is not connected." : "");
   reasonLine.hidden = !reasonLine.textContent;
 
   const plan = rig.plan;
   // An idle rig's plan is its last test's, which no longer runs.
   const testRuns = rig.status !== "idle";
-  card.querySelector(".test-name").textContent = plan
-    ? `${testRuns ? "" : "last: "}${plan.test}${plan.operator ? " (" + plan.operator + ")" : ""}` : "–";
-  card.querySelector(".elapsed").textContent = (testRuns && hoursAndMinutes(rig.elapsed())) || "–";
-  card.querySelector(".remaining").textContent = (testRuns && hoursAndMinutes(rig.remaining())) || "–";
+  setText(part(".test-name"), plan
+    ? `${testRuns ? "" : "last: "}${plan.test}${plan.operator ? " (" + plan.operator + ")" : ""}` : "–");
+  setText(part(".elapsed"), (testRuns && hoursAndMinutes(rig.elapsed())) || "–");
+  setText(part(".remaining"), (testRuns && hoursAndMinutes(rig.remaining())) || "–");
 
   const record = rig.record;
   const wear = record ? record.wear : null;
   const limit = plan ? plan.wearLimit : null;
   const share = wear != null && limit > 0 ? wear / limit : null;
-  const fill = card.querySelector(".wear-fill");
-  fill.style.width = share == null ? "0" : `${Math.min(100, Math.max(0, share * 100))}%`;
+  const fill = part(".wear-fill");
+  const width = share == null ? "0" : `${Math.min(100, Math.max(0, share * 100)).toFixed(1)}%`;
+  if (fill.style.width !== width) fill.style.width = width;
   fill.classList.toggle("near", share != null && share >= 0.8);
   let wearText = `Wear ${figure(wear, 5)} in.`;
   if (limit > 0) wearText += ` of ${figure(limit, 4)} in. (${figure(share * 100, 0)} %)`;
   if (record && record.hoursToWearLimit != null) wearText += `, limit in about ${figure(record.hoursToWearLimit, 0)} h`;
-  card.querySelector(".wear-text").textContent = record ? wearText : "No record yet";
+  setText(part(".wear-text"), record ? wearText : "No record yet");
 
-  const body = card.querySelector(".readings tbody");
-  body.replaceChildren(...(record ? readingRows(record) : []).map(([name, value, unit]) => {
-    const row = element("tr");
-    row.append(element("th", null, name), element("td", null, value), element("td", "unit", unit));
-    return row;
-  }));
-  card.querySelector(".record-time").textContent = record ? `Last record ${record.time}` : "";
+  setRows(part(".readings tbody"), record ? readingRows(record) : []);
+  setText(part(".record-time"), record ? `Last record ${record.time}` : "");
 
-  const alerts = rig.currentAlerts();
-  card.querySelector(".alerts").replaceChildren(...alerts.slice(-3).reverse().map((a) =>
-    element("li", `alert alert-${a.kind}`, `${a.time}  ${a.text}`)));
-  card.classList.toggle("has-alerts", alerts.length > 0);
+  const alerts = rig.currentAlerts().slice(-3).reverse();
+  const list = part(".alerts");
+  const shown = alerts.map((a) => `${a.kind} ${a.time}  ${a.text}`).join("\n");
+  if (list.dataset.shown !== shown) {
+    list.dataset.shown = shown;
+    list.replaceChildren(...alerts.map((a) => element("li", `alert alert-${a.kind}`, `${a.time}  ${a.text}`)));
+  }
 }
 
 function summarise() {
