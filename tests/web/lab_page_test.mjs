@@ -98,9 +98,10 @@ async function main() {
   const killed = rigs.find((rig) => rig.killed);
   killed.process.kill("SIGKILL");
 
-  const cards = await waitFor("the three cards in their phases", async () => {
+  // A halted rig's status and its stop's alert come as two messages: the reason may follow.
+  const cards = await waitFor("the three cards in their phases, the halted one with its reason", async () => {
     const all = await Promise.all(rigs.map((rig) => shown(rig.name)));
-    return all.every((card, i) => card && card.phase === rigs[i].phase) && all;
+    return all.every((card, i) => card && card.phase === rigs[i].phase && (!rigs[i].reason || card.reasonShown)) && all;
   }, 300);
   for (const [i, rig] of rigs.entries()) {
     const card = cards[i];
