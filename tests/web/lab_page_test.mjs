@@ -72,10 +72,16 @@ async function main() {
     if (!request.url().startsWith(page.url)) pageErrors.push(`a request left the page's server: ${request.url()}`);
   });
   await tab.goto(`${page.url}?broker=${encodeURIComponent(broker.wsUrl)}`);
+  // A wrong password is told, and the page asks again.
   await tab.fill("#user", accounts.page.username);
+  await tab.fill("#password", "not-the-password");
+  await tab.click("#login button");
+  await tab.waitForFunction(() => /Not connected: .*(authori|password)/i.test(document.querySelector("#connection").textContent) &&
+                                  !document.querySelector("#login").hidden, null, { timeout: 300000 });
   await tab.fill("#password", accounts.page.password);
   await tab.click("#login button");
   await tab.waitForSelector("#connection:not(.bad)", { timeout: 300000 });
+  assert.ok(await tab.locator("#login").isHidden(), "the sign-in form goes once connected");
 
   for (const rig of rigs) rig.process = startRig(rig, broker);
   const shown = (name) => tab.evaluate((prefix) => {
