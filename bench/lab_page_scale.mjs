@@ -46,7 +46,7 @@ const rigClock = (t) => `2026-01-05 ${pad(8 + Math.floor(t / 3600))}:${pad(Math.
 const percentile = (values, p) => values.slice().sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(p * values.length))];
 
 const broker = await startBroker(sourceDir, work);
-const page = await servePage(path.join(path.resolve(build), "web"));
+const page = await servePage(path.join(path.resolve(build), "lab-page"));
 const browser = await chromium.launch({
   executablePath: process.env.GT_CHROMIUM || "/usr/bin/chromium", headless: true,
   args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
