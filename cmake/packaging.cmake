@@ -32,6 +32,13 @@ install(FILES ${GT_PACKAGING_DIR}/gear-tester.desktop DESTINATION ${CMAKE_INSTAL
 install(FILES ${GT_PACKAGING_DIR}/gear-tester.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_BINARY_DIR}/packaging/gear-tester.1.gz ${PROJECT_BINARY_DIR}/packaging/gear-rig-sim.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The lab page as the build laid it out (web/), and an example configuration of the lab's broker
+# for it (docs/lab_page.md).
+if(GT_WEB_BUILT)
+  install(DIRECTORY ${GT_WEB_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/gear-tester/web)
+endif()
+install(FILES ${GT_PACKAGING_DIR}/mosquitto/gear-tester-lab.conf ${GT_PACKAGING_DIR}/mosquitto/gear-tester-lab.acl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gear-tester/mosquitto)
 file(GLOB GT_DOCS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${GT_DOCS} ${GT_PACKAGING_DIR}/copyright
               ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${GT_PACKAGE_DOC_DIR})

@@ -23,17 +23,29 @@ packages=(
   fonts-liberation
   # The package test: makes the Debian package (dpkg-shlibdeps is in dpkg-dev) and checks it.
   dpkg-dev lintian desktop-file-utils
+  # The lab page (web/): its libraries come from the npm registry, its test drives chromium.
+  nodejs chromium
 )
+# Debian's nodejs leaves npm to a package of its own; NodeSource's carries it.
+command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = --fuzz ]; then
   # libFuzzer comes with the runtime libraries, which clang only recommends.
   packages+=(clang libclang-rt-dev)
 fi
 
+# The lab page's libraries as web/package-lock.json pins them, which the build vendors into the
+# page; again only when the lock file changed.
+install_web_libraries() {
+  local web="$(cd "$(dirname "$0")/.." && pwd)/web"
+  [ "$web/node_modules/.package-lock.json" -nt "$web/package-lock.json" ] && return
+  npm ci --prefix "$web" --no-audit --no-fund --loglevel=error
+}
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && { install_web_libraries; exit 0; }
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing packages: ${missing[*]}" >&2
@@ -44,3 +56,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq "${missing[@]}" >/dev/null
+install_web_libraries

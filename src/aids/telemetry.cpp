@@ -65,10 +65,18 @@ void publishRecord(Tester& tester, const FullRecord& record) {
                                                TelemetryDelivery::atMostOnce, false);
 }
 
+void publishTestPlan(Tester& tester, double startTime) {
+    if (!telemetryOn(tester)) return;
+    tester.devices.telemetryPublisher->publish(topic(tester, "test"), testPlanJson(tester.state, startTime),
+                                               TelemetryDelivery::atLeastOnce, true);
+}
+
 void publishAlert(Tester& tester, const std::string& kind, const std::string& text) {
     if (!telemetryOn(tester)) return;
-    tester.devices.telemetryPublisher->publish(topic(tester, "alert"), alertJson(tester.host.now(), kind, text),
-                                               TelemetryDelivery::atLeastOnce, false);
+    const auto json = alertJson(tester.host.now(), kind, text);
+    tester.devices.telemetryPublisher->publish(topic(tester, "alert"), json, TelemetryDelivery::atLeastOnce, false);
+    // The same alert stands, so that whoever looks after the fact still learns why a rig halted.
+    tester.devices.telemetryPublisher->publish(topic(tester, "last-alert"), json, TelemetryDelivery::atLeastOnce, true);
 }
 
 }  // namespace gt

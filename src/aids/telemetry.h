@@ -9,7 +9,8 @@ namespace gt {
 
 // The remote telemetry of an installation with mqtt.inp: every record of a test, the test's
 // phase as the standing status, and every stop and fault as an alert, published under the
-// installation's topic prefix (<prefix>/record, <prefix>/status, <prefix>/alert). Without
+// installation's topic prefix (<prefix>/record, <prefix>/status, <prefix>/alert), and the
+// test's plan and the latest alert, standing like the status (<prefix>/test, <prefix>/last-alert). Without
 // mqtt.inp none of this does anything. Publishing hands the message over and returns: the
 // reading cycle never waits for the broker.
 
@@ -21,6 +22,9 @@ void openTelemetry(Tester& tester);
 void enterPhase(Tester& tester, TestPhase phase);
 
 void publishRecord(Tester& tester, const FullRecord& record);
+
+// The test's name, start, planned end and wear limit, each time its end is scheduled from now.
+void publishTestPlan(Tester& tester, double startTime);
 
 // An alert of `kind` (see alertJson) with the text the operator was given.
 void publishAlert(Tester& tester, const std::string& kind, const std::string& text);

@@ -106,4 +106,16 @@ std::string alertJson(double dateTime, const std::string& kind, const std::strin
     return JsonObject().text("time", dateTimeText(dateTime)).text("kind", kind).text("text", text).str();
 }
 
+std::string testPlanJson(const TesterState& state, double startTime) {
+    const auto& name = state.testSetup[setupRow::nameAndOperator];
+    return JsonObject()
+        .text("test", name[0])
+        .text("operator", name[1])
+        .text("start", dateTimeText(startTime))
+        .text("end", dateTimeText(state.test.testEndTime))
+        .number("wearLimit", state.test.wearLimit)
+        .number("recordMinutes", state.defaults.recordIntervalMinutes)
+        .str();
+}
+
 }  // namespace gt

@@ -19,4 +19,8 @@ std::string recordJson(const TesterState& state, const FullRecord& record);
 // stopped it) or "fault" (a device or operation that failed with the machine still).
 std::string alertJson(double dateTime, const std::string& kind, const std::string& text);
 
+// What a watcher needs beside the records to say how far the test has come: its name and
+// operator, when it started and is planned to end, its wear limit (in.) and record interval (min).
+std::string testPlanJson(const TesterState& state, double startTime);
+
 }  // namespace gt

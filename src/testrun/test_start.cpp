@@ -152,7 +152,9 @@ double testDurationHours(const TesterState& state) {
 }
 
 void scheduleTestEnd(Tester& tester) {
-    tester.state.test.testEndTime = tester.host.now() + testDurationHours(tester.state) / hoursPerDay;
+    const double now = tester.host.now();
+    tester.state.test.testEndTime = now + testDurationHours(tester.state) / hoursPerDay;
+    publishTestPlan(tester, now);
 }
 
 std::optional<std::string> testValuesProblem(const TesterState& state) {

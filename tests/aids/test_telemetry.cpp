@@ -8,6 +8,7 @@
 #include "core/serial_date.h"
 #include "support/recording_telemetry_publisher.h"
 #include "support/telemetry_test.h"
+#include "testrun/test_start.h"
 
 namespace gt {
 namespace {
@@ -89,8 +90,31 @@ TEST(Telemetry, ATestPublishesItsPhaseItsRecordsAndHowItStopped) {
             << alerts[0].payload;
         EXPECT_EQ(alerts[0].delivery, TelemetryDelivery::atLeastOnce);
         EXPECT_FALSE(alerts[0].retained);
+        const auto standing = fx.telemetry.on("rig/m5/last-alert");
+        ASSERT_EQ(standing.size(), 1u);
+        EXPECT_EQ(standing[0].payload, alerts[0].payload);
+        EXPECT_TRUE(standing[0].retained);
         for (const auto& message : fx.telemetry.messages) EXPECT_FALSE(has(message.payload, "secret-word"));
     }
+}
+
+// The plan stands beside the status, so that a watcher arriving late knows how far the test has
+// come; it is said again when the ramp ends and the test's hours start to count.
+TEST(Telemetry, TheTestsPlanStandsBesideItsStatus) {
+    TelemetryTest fx(writeTelemetryFiles);
+    fx.startRunning();
+    fx.tester.state.test.wearLimit = 0.05;
+    fx.tester.state.defaults.recordIntervalMinutes = 2;
+    fx.tester.state.testSetup[setupRow::torqueAndDuration][1] = "36";
+    scheduleTestEnd(fx.tester);
+    const auto plans = fx.telemetry.on("rig/m5/test");
+    ASSERT_EQ(plans.size(), 1u);
+    const std::string start = dateTimeText(fx.tester.host.now());
+    EXPECT_EQ(plans[0].payload, R"({"test":"gear \"A\"","operator":"ops","start":")" + start + R"(","end":")" +
+                                    dateTimeText(fx.tester.host.now() + 1.5) +
+                                    R"(","wearLimit":0.05,"recordMinutes":2})");
+    EXPECT_TRUE(plans[0].retained);
+    EXPECT_EQ(plans[0].delivery, TelemetryDelivery::atLeastOnce);
 }
 
 TEST(Telemetry, WithoutMqttInpNothingIsOpenedOrPublished) {

@@ -26,7 +26,9 @@ for path in ./usr/bin/gear-tester ./usr/bin/gear-rig-sim \
   ./usr/share/doc/gear-tester/copyright ./usr/share/doc/gear-tester/changelog.gz \
   ./usr/share/doc/gear-tester/README.md ./usr/share/doc/gear-tester/automation.md \
   ./usr/share/doc/gear-tester/architecture.md ./usr/libexec/gear-tester/gear-tester-demo \
-  ./usr/share/gear-tester/demo-install/client1.yes; do
+  ./usr/share/gear-tester/demo-install/client1.yes ./usr/share/gear-tester/web/index.html \
+  ./usr/share/gear-tester/web/vendor/mqtt.min.js ./usr/share/gear-tester/web/vendor/LICENSES.txt \
+  ./usr/share/gear-tester/mosquitto/gear-tester-lab.conf ./usr/share/gear-tester/mosquitto/gear-tester-lab.acl; do
   grep -qxF "$path" <<<"$contents" || fault "the package lacks $path"
 done
 
