@@ -44,8 +44,8 @@ void openTelemetry(Tester& tester) {
     broker.willPayload = offlineStatus;
     std::string error;
     if (!tester.devices.telemetryPublisher->open(broker, error)) {
-        tellTelemetryOff(tester, "the broker " + broker.host + ":" + std::to_string(broker.port) +
-                                     " cannot be used (" + error + ")");
+        tellTelemetryOff(tester, "the broker " + broker.host + ":" + std::to_string(broker.port) + " cannot be used (" +
+                                     error + ")");
         return;
     }
     installation.telemetryTopicPrefix = settings->topicPrefix;
@@ -59,10 +59,12 @@ void enterPhase(Tester& tester, TestPhase phase) {
     if (telemetryOn(tester)) publishStatus(tester);
 }
 
+// Records go at least once: one the broker has not acknowledged when it goes away is sent again
+// once it is back, so a restart loses none; a few may then arrive twice.
 void publishRecord(Tester& tester, const FullRecord& record) {
     if (!telemetryOn(tester)) return;
     tester.devices.telemetryPublisher->publish(topic(tester, "record"), recordJson(tester.state, record),
-                                               TelemetryDelivery::atMostOnce, false);
+                                               TelemetryDelivery::atLeastOnce, false);
 }
 
 void publishAlert(Tester& tester, const std::string& kind, const std::string& text) {
