@@ -1,9 +1,14 @@
 // A saved graph of a 1000-hour test with a record a minute (60,000 records): the run file read,
-// thinned and drawn into the graph window offscreen and kept as a PNG picture, beside gnuplot
-// drawing the same file into a PNG of the same size. Both are timed on the wall clock in the
-// same run, so the figures compare on one machine under one load.
+// thinned to its envelope and drawn into the graph window offscreen and kept as a PNG picture,
+// beside gnuplot drawing all 60,000 records of the same file into a PNG of the same size. The
+// two take turns in one loop, so they are timed on one machine under one load; the goals: ours
+// under 50 ms of CPU, and at least twice as fast as gnuplot (the printed gnuplot/ours ratio).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <time.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -87,7 +92,8 @@ struct GraphProgram {
     // Read, thin and draw the wear of the whole test, then keep the window's picture.
     void drawWholeTest(const std::filesystem::path& runFile, const std::filesystem::path& picture) {
         const auto read = gt::readRunFile(runFile, false, tester.state.plots);
-        const auto used = gt::thinSingleTest(1, read.count);
+        const auto& plots = tester.state.plots;
+        const auto used = gt::thinToColumns(plots.graphTime, plots.graphColumn[1], 1, read.count);
         gt::GraphPanel panel{"Wear (in.)", true, {}};
         for (int record : used) {
             panel.curve.time.push_back(tester.state.plots.graphTime[static_cast<std::size_t>(record)]);
@@ -96,7 +102,7 @@ struct GraphProgram {
         gt::closeGraphWindow(tester);
         windows.collectUnloaded();
         gt::showGraphWindow(tester);
-        gt::drawPanels(tester, "T1000(blue)", {panel}, gt::timeAxisStyle(static_cast<int>(used.size())));
+        gt::drawPanels(tester, "T1000(blue)", {panel}, gt::timeAxisStyle(gt::mostGraphPoints));
         widgets.inside("gg")->grab().save(QString::fromStdString(picture.string()), "PNG");
     }
 };
@@ -107,33 +113,68 @@ void RunFileOfALongTestReadAndThinned(benchmark::State& state) {
     gt::Plots plots;
     for (auto _ : state) {
         const auto read = gt::readRunFile(file.runFile, false, plots);
-        benchmark::DoNotOptimize(gt::thinSingleTest(1, read.count));
+        benchmark::DoNotOptimize(gt::thinToColumns(plots.graphTime, plots.graphColumn[1], 1, read.count));
     }
     state.SetItemsProcessed(state.iterations() * records);
 }
 BENCHMARK(RunFileOfALongTestReadAndThinned)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void SavedGraphOfALongTest(benchmark::State& state) {
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+double childrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string gnuplotCommand(const LongRunFile& file) {
+    return "gnuplot -e \"set terminal png size " + std::to_string(pictureWidth) + "," + std::to_string(pictureHeight) +
+           "; set output '" + (file.folder / "gnuplot.png").string() +
+           "'; set datafile separator ','; set xlabel 'Time (minutes)'; set ylabel 'Wear (in.)';"
+           " plot '" +
+           file.runFile.string() + "' every ::1 using ((column(1)-46027.5)*1440):2 with lines title 'T1000'\"";
+}
+
+// Ours and gnuplot in turn, each iteration one of each. Reported per drawing: our CPU and wall
+// milliseconds, gnuplot's (its CPU is that of the child process), and gnuplot's wall time over
+// ours.
+void SavedGraphBesideGnuplot(benchmark::State& state) {
     application();
     LongRunFile file;
     GraphProgram program(file.folder);
-    for (auto _ : state) program.drawWholeTest(file.runFile, file.folder / "graph.png");
-    state.SetItemsProcessed(state.iterations() * records);
+    const std::string command = gnuplotCommand(file);
+    double oursCpu = 0, oursWall = 0, gnuplotCpu = 0, gnuplotWall = 0;
+    for (auto _ : state) {
+        const double cpu0 = processCpuSeconds(), wall0 = wallSeconds();
+        program.drawWholeTest(file.runFile, file.folder / "graph.png");
+        const double cpu1 = processCpuSeconds(), wall1 = wallSeconds(), children0 = childrenCpuSeconds();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("gnuplot did not draw the file");
+            break;
+        }
+        const double wall2 = wallSeconds();
+        oursCpu += cpu1 - cpu0;
+        oursWall += wall1 - wall0;
+        gnuplotCpu += childrenCpuSeconds() - children0;
+        gnuplotWall += wall2 - wall1;
+    }
+    const auto drawings = static_cast<double>(state.iterations());
+    if (drawings == 0 || oursWall <= 0) return;
+    state.counters["ours_cpu_ms"] = 1000 * oursCpu / drawings;
+    state.counters["ours_wall_ms"] = 1000 * oursWall / drawings;
+    state.counters["gnuplot_cpu_ms"] = 1000 * gnuplotCpu / drawings;
+    state.counters["gnuplot_wall_ms"] = 1000 * gnuplotWall / drawings;
+    state.counters["gnuplot_over_ours"] = gnuplotWall / oursWall;
 }
-BENCHMARK(SavedGraphOfALongTest)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void GnuplotOfTheSameFile(benchmark::State& state) {
-    LongRunFile file;
-    const std::string command =
-        "gnuplot -e \"set terminal png size " + std::to_string(pictureWidth) + "," + std::to_string(pictureHeight) +
-        "; set output '" + (file.folder / "gnuplot.png").string() +
-        "'; set datafile separator ','; set xlabel 'Time (minutes)'; set ylabel 'Wear (in.)';"
-        " plot '" +
-        file.runFile.string() + "' every ::1 using ((column(1)-46027.5)*1440):2 with lines title 'T1000'\"";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("gnuplot did not draw the file");
-    state.SetItemsProcessed(state.iterations() * records);
-}
-BENCHMARK(GnuplotOfTheSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SavedGraphBesideGnuplot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

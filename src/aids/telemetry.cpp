@@ -59,10 +59,12 @@ void enterPhase(Tester& tester, TestPhase phase) {
     if (telemetryOn(tester)) publishStatus(tester);
 }
 
+// Records go at least once: one the broker has not acknowledged when it goes away is sent again
+// once it is back, so a restart loses none; a few may then arrive twice.
 void publishRecord(Tester& tester, const FullRecord& record) {
     if (!telemetryOn(tester)) return;
     tester.devices.telemetryPublisher->publish(topic(tester, "record"), recordJson(tester.state, record),
-                                               TelemetryDelivery::atMostOnce, false);
+                                               TelemetryDelivery::atLeastOnce, false);
 }
 
 void publishTestPlan(Tester& tester, double startTime) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/format_mask.h"
 #include "core/serial_date.h"
 
 namespace gt {
@@ -34,15 +35,11 @@ public:
         body_ += '"';
         return *this;
     }
-    JsonObject& number(const char* name, double value) {
+    // The value as a file of the test rounds it with `mask`: a reader of the telemetry sees the
+    // figure the records hold, not digits the measurement never had.
+    JsonObject& rounded(const char* name, double value, const char* mask) {
         key(name);
-        if (!std::isfinite(value)) {
-            body_ += "null";
-            return *this;
-        }
-        char digits[32];
-        std::snprintf(digits, sizeof digits, "%.10g", value);
-        body_ += digits;
+        body_ += std::isfinite(value) ? formatNumber(value, mask) : "null";
         return *this;
     }
     JsonObject& object(const char* name, const JsonObject& value) {
@@ -62,7 +59,19 @@ private:
     std::string body_;
 };
 
-JsonObject leftAndRight(double left, double right) { return JsonObject().number("left", left).number("right", right); }
+// The masks of m1.ful and m1.run.
+constexpr const char* readingMask = "##0.00";  // torques, currents, temperatures
+constexpr const char* wearMask = "###0.0000";
+constexpr const char* encoderMask = "###0.00";
+constexpr const char* cyclesMask = "#######0";
+constexpr const char* efficiencyMask = "##0";
+// Figures no file holds: speeds in whole RPM, the forecast to a tenth of an hour.
+constexpr const char* speedMask = "#####0";
+constexpr const char* hoursMask = "####0.0";
+
+JsonObject leftAndRight(double left, double right, const char* mask) {
+    return JsonObject().rounded("left", left, mask).rounded("right", right, mask);
+}
 
 }  // namespace
 
@@ -86,19 +95,21 @@ std::string recordJson(const TesterState& state, const FullRecord& record) {
     json.text("time", dateTimeText(record.dateTime))
         .text("test", state.testSetup[setupRow::nameAndOperator][0])
         .text("phase", phaseStatus(state.test.phase))
-        .object("speed", leftAndRight(instruments.leftSpeedAtReading, instruments.rightSpeedAtReading))
-        .object("torque", leftAndRight(record.leftTorque, record.rightTorque))
-        .object("current", leftAndRight(record.leftCurrent, record.rightCurrent));
+        .object("speed", leftAndRight(instruments.leftSpeedAtReading, instruments.rightSpeedAtReading, speedMask))
+        .object("torque", leftAndRight(record.leftTorque, record.rightTorque, readingMask))
+        .object("current", leftAndRight(record.leftCurrent, record.rightCurrent, readingMask));
     JsonObject temperature;
-    temperature.number("ir", record.irTemperature);
-    if (record.secondTemperature) temperature.number("second", *record.secondTemperature);
+    temperature.rounded("ir", record.irTemperature, readingMask);
+    if (record.secondTemperature) temperature.rounded("second", *record.secondTemperature, readingMask);
     json.object("temperature", temperature);
     if (record.soundLevel) json.text("sound", *record.soundLevel);
-    json.number("wear", record.wear).number("encoderDifference", record.encoderDifference);
-    if (const auto hours = hoursToWearLimit(state)) json.number("hoursToWearLimit", *hours);
-    if (state.installation.efficiencyEnabled) json.number("efficiency", state.readings.efficiencyPercent);
+    json.rounded("wear", record.wear, wearMask).rounded("encoderDifference", record.encoderDifference, encoderMask);
+    if (const auto hours = hoursToWearLimit(state)) json.rounded("hoursToWearLimit", *hours, hoursMask);
+    if (state.installation.efficiencyEnabled)
+        json.rounded("efficiency", state.readings.efficiencyPercent, efficiencyMask);
     if (record.cycles)
-        json.number("cycles", record.cycles->totalCycles).number("wearChange", record.cycles->wearChange);
+        json.rounded("cycles", record.cycles->totalCycles, cyclesMask)
+            .rounded("wearChange", record.cycles->wearChange, wearMask);
     return json.str();
 }
 

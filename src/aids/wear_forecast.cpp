@@ -35,6 +35,7 @@ std::optional<double> hoursToWearLimit(const TesterState& state) { return state.
 
 std::string wearForecastText(std::optional<double> hours) {
     if (!hours) return {};
+    if (*hours <= 0) return "limit reached";
     if (*hours < 1) return "limit in under 1 h";
     return "limit in about " + std::to_string(std::llround(*hours)) + " h";
 }

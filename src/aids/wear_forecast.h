@@ -26,7 +26,7 @@ void noteWearForForecast(Tester& tester, double now);
 // none without the option. Costs nothing: the forecast is made once a record.
 std::optional<double> hoursToWearLimit(const TesterState& state);
 
-// "limit in about 12 h", "limit in under 1 h"; empty for no forecast.
+// "limit in about 12 h", "limit in under 1 h", "limit reached" (0 h); empty for no forecast.
 std::string wearForecastText(std::optional<double> hours);
 
 // A new test keeps nothing of the last one's wear.

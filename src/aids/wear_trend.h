@@ -11,8 +11,8 @@ namespace gt {
 // median of the slopes between every pair of points, the line passes through the median of what
 // is left of each point once the slope is taken off (Theil and Sen).
 struct WearLine {
-    double slope = 0;    // in. per hour
-    double wearEnd = 0;  // in., on the line at the last point's time
+    double slope = 0;     // in. per hour
+    double wearEnd = 0;   // in., on the line at the last point's time
     bool rising = false;  // the wear rises beyond what the scatter explains
 };
 
@@ -22,10 +22,12 @@ struct WearLine {
 constexpr std::size_t fewestWearPoints = 8;
 std::optional<WearLine> wearLine(std::span<const Readings::WearPoint> points, double risingScore);
 
-// The hours from the last point until the wear reaches `limit`, judged over the whole of
-// `points` and over their last hour and half hour (a run-away shows there long before it moves
-// the median of the whole); the soonest of those that rise. None while none rises. 0 once the
-// line has passed the limit.
+// The hours from the last point until the wear reaches `limit`: the soonest of the forecasts that
+// rise, judged over the whole of `points`, over their last hour and half hour (a change of pace
+// shows there long before it moves the median of the whole), and over the records since the last
+// three left the line of the whole, each further above it than the one before (a run-away, which
+// the forecast follows from its third record). None while none rises. 0 once the limit is
+// reached: the middle one of the last three records is at or beyond it.
 std::optional<double> hoursUntilWearLimit(std::span<const Readings::WearPoint> points, double limit);
 
 }  // namespace gt

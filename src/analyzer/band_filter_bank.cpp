@@ -11,20 +11,20 @@ namespace {
 
 using Complex = std::complex<double>;
 
-// Analog band-pass poles of a third-order Butterworth low-pass moved to the band (s -> (s^2 +
-// w0^2) / (s B)): each low-pass pole p gives the roots of s^2 - p B s + w0^2. Only those with a
-// positive imaginary part are kept (one from each low-pass pole): the sections take each with
-// its conjugate.
-std::array<Complex, 3> bandPassPoles(double w0, double bandwidth) {
-    const std::array<Complex, 3> lowPass = {Complex(-1, 0), std::polar(1.0, 2 * std::numbers::pi / 3),
-                                            std::polar(1.0, -2 * std::numbers::pi / 3)};
-    std::array<Complex, 3> poles{};
-    int n = 0;
-    for (const Complex& p : lowPass) {
+// Analog band-pass poles of a Butterworth low-pass of order `prototypeOrder` moved to the band
+// (s -> (s^2 + w0^2) / (s B)): each low-pass pole p gives the roots of s^2 - p B s + w0^2. Only
+// those with a positive imaginary part are kept, one of each conjugate pair: the sections take
+// each with its conjugate.
+std::array<Complex, BandFilterBank::prototypeOrder> bandPassPoles(double w0, double bandwidth) {
+    constexpr int order = BandFilterBank::prototypeOrder;
+    std::array<Complex, order> poles{};
+    std::size_t n = 0;
+    for (int k = 0; k < order; ++k) {
+        const Complex p = std::polar(1.0, std::numbers::pi * (2 * k + order + 1) / (2 * order));
         const Complex pb = p * bandwidth;
         const Complex root = std::sqrt(pb * pb - 4 * w0 * w0);
         for (const Complex& s : {(pb + root) / 2.0, (pb - root) / 2.0})
-            if (s.imag() > 0 && n < 3) poles[n++] = s;
+            if (s.imag() > 0 && n < poles.size()) poles[n++] = s;
     }
     return poles;
 }
@@ -76,6 +76,14 @@ void BandFilterBank::process(std::span<const float> samples) {
         sums_[i] += sum;
     }
     count_ += samples.size();
+}
+
+double BandFilterBank::gainAt(int band, double frequency) const {
+    const Complex zi = std::polar(1.0, -2 * std::numbers::pi * frequency / sampleRate_);
+    double gain = 1;
+    for (const Section& s : bands_[static_cast<std::size_t>(band)].sections)
+        gain *= std::abs(s.b0 * (1.0 - zi * zi) / (1.0 + s.a1 * zi + s.a2 * zi * zi));
+    return gain;
 }
 
 BandValues BandFilterBank::takeMeanSquares() {

@@ -9,11 +9,13 @@
 
 namespace gt::analyzer {
 
-// The 31 third-octave band filters, each a sixth-order Butterworth band-pass (three biquad
+// The 31 third-octave band filters, each an eighth-order Butterworth band-pass (four biquad
 // sections) whose -3 dB points are the band's edges, mapped to the sample rate with the edges
-// pre-warped, so the response at the edges and in the stop bands stays within class 1 of the
-// filter standard up to 20 kHz at 48 kHz. Each band's output is squared and summed; the sums are
-// taken as mean squares over the samples since the last take.
+// pre-warped. Near half the sample rate the mapping widens a band's skirts: the 20 kHz band's
+// lower stop band, which a sixth-order filter left 3 dB short of class 1 of the filter standard,
+// is within it with the eighth order; every band is, at 48 kHz (docs/sound_analyzer.md). Each
+// band's output is squared and summed; the sums are taken as mean squares over the samples since
+// the last take.
 class BandFilterBank {
 public:
     // Needs a sample rate of at least 48 kHz: below it the 20 kHz band's upper edge lies beyond
@@ -23,7 +25,12 @@ public:
 
     double sampleRate() const { return sampleRate_; }
 
+    // The order of the low-pass each band is made from: the band-pass has twice as many poles.
+    static constexpr int prototypeOrder = 4;
+
     void process(std::span<const float> samples);
+    // The band's gain (not in dB) for a steady sine of that frequency.
+    double gainAt(int band, double frequency) const;
     // The mean square of every band's output since the last take, and starts again.
     BandValues takeMeanSquares();
 
@@ -33,7 +40,7 @@ private:
         double s1 = 0, s2 = 0;
     };
     struct Band {
-        std::array<Section, 3> sections;
+        std::array<Section, prototypeOrder> sections;
     };
 
     double sampleRate_;

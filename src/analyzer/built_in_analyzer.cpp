@@ -1,6 +1,7 @@
 #include "analyzer/built_in_analyzer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "analyzer/analyzer_replies.h"
@@ -49,7 +50,7 @@ bool BuiltInAnalyzer::startInput() {
         try {
             const auto wav = readWavFile(commandPath(input_));
             if (wav.sampleRate < BandFilterBank::lowestSampleRate)
-                throw std::runtime_error(input_ + " is sampled at " + std::to_string(wav.sampleRate) +
+                throw std::runtime_error(input_ + " is sampled at " + std::to_string(std::lround(wav.sampleRate)) +
                                          " Hz: the analyzer needs at least 48 kHz for its 20 kHz band");
         } catch (const std::exception& error) {
             inputError_ = error.what();

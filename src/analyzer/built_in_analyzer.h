@@ -45,7 +45,7 @@ public:
     void closeLink(std::int32_t link) override;
 
     // Why the input could not be opened, for the report of a failed start.
-    const std::string& inputError() const { return inputError_; }
+    std::string whyNotRunning() const override { return inputError_; }
 
 private:
     bool startInput();

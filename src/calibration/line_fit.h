@@ -23,9 +23,10 @@ struct FittedLine {
 // The fewest points a calibration line is fitted through.
 constexpr std::size_t fewestFitPoints = 4;
 
-// Least squares through the points. None with fewer than fewestFitPoints, or when every x is the
-// same (no slope can be found). Points that all have the same y lie exactly on their horizontal
-// line: r² is then 1.
+// Least squares through the points, to the last digits whatever their size or distance from zero.
+// None with fewer than fewestFitPoints, with a point that is no finite number, or when every x is
+// the same (no slope can be found). Points that all have the same y lie exactly on their
+// horizontal line: slope 0 and r² 1.
 std::optional<FittedLine> lineFit(const std::vector<FitPoint>& points);
 
 // The fit the calibration windows show. When the points cannot be fitted the operator is told

@@ -33,6 +33,9 @@ public:
     // The text of the link's item as the analyzer has it now.
     virtual std::int32_t request(std::int32_t link, std::string& reply, double timeoutSeconds) = 0;
     virtual void closeLink(std::int32_t link) = 0;
+    // Why the analyzer could not be launched or linked when it knows (its input cannot be
+    // opened, and what the input said); empty when it does not.
+    virtual std::string whyNotRunning() const { return {}; }
 };
 
 }  // namespace gt

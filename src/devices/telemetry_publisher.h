@@ -16,7 +16,9 @@ struct TelemetryBroker {
     std::string willPayload;
 };
 
-// Delivery of a message: at most once (a lost one is not missed), or at least once (an alert).
+// Delivery of a message: at most once (a lost one is not missed), or at least once (a record, an
+// alert): kept until the broker acknowledges it and sent again after a lost connection, so it may
+// arrive twice but is never lost while the program runs.
 enum class TelemetryDelivery { atMostOnce, atLeastOnce };
 
 // The program's remote telemetry: messages handed to a broker in the background. No call waits

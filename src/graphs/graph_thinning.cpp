@@ -1,25 +1,61 @@
 #include "graphs/graph_thinning.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gt {
 
 namespace {
 
-std::vector<int> everyStep(int first, int last, int step) {
-    std::vector<int> records;
-    records.reserve(static_cast<std::size_t>((last - first) / step + 2));
-    for (int record = first; record <= last; record += step) records.push_back(record);
-    if (records.empty() || records.back() != last) records.push_back(last);
-    return records;
+// The column of a time within [start, start + span); a time that is no number, or outside the
+// span (a clock set back), is kept in the nearest column rather than lost.
+int columnOf(double time, double start, double span) {
+    const double position = span > 0 ? (time - start) / span * graphColumns : 0;
+    if (!(position >= 0)) return 0;
+    return static_cast<int>(std::min(position, static_cast<double>(graphColumns - 1)));
 }
 
 }  // namespace
 
-std::vector<int> thinSingleTest(int first, int last) {
-    const int count = last - first + 1;
-    const int step = count > mostGraphPoints ? 1 + count / mostGraphPoints : 1;
-    return everyStep(first, last, step);
+std::vector<int> thinToColumns(const std::vector<double>& time, const std::vector<double>& value, int first, int last) {
+    std::vector<int> records;
+    if (last < first) return records;
+    if (last - first + 1 <= mostGraphPoints) {
+        for (int record = first; record <= last; ++record) records.push_back(record);
+        return records;
+    }
+    const auto at = [](const std::vector<double>& column, int record) {
+        return column[static_cast<std::size_t>(record)];
+    };
+    const double start = at(time, first);
+    const double span = at(time, last) - start;
+    records.reserve(static_cast<std::size_t>(mostGraphPoints) + 4);
+    const auto keep = [&](int record) {
+        if (records.empty() || records.back() < record) records.push_back(record);
+    };
+    int columnFirst = first, lowest = first, highest = first;
+    int column = columnOf(at(time, first), start, span);
+    const auto closeColumn = [&](int columnLast) {
+        keep(columnFirst);
+        keep(std::min(lowest, highest));
+        keep(std::max(lowest, highest));
+        keep(columnLast);
+    };
+    for (int record = first + 1; record <= last; ++record) {
+        const int next = columnOf(at(time, record), start, span);
+        if (next != column) {
+            closeColumn(record - 1);
+            column = next;
+            columnFirst = lowest = highest = record;
+            continue;
+        }
+        // A value that is no number gives way to any that is.
+        const double v = at(value, record);
+        if (v < at(value, lowest) || std::isnan(at(value, lowest))) lowest = record;
+        if (v > at(value, highest) || std::isnan(at(value, highest))) highest = record;
+    }
+    closeColumn(last);
+    return records;
 }
 
 int overlayPointShare(int tests, int longestRange) {
@@ -32,16 +68,6 @@ int longestRange(const std::vector<std::pair<int, int>>& ranges) {
     int longest = 0;
     for (const auto& [first, last] : ranges) longest = std::max(longest, last - first + 1);
     return longest;
-}
-
-std::vector<std::vector<int>> thinOverlay(const std::vector<std::pair<int, int>>& ranges) {
-    const int share = overlayPointShare(static_cast<int>(ranges.size()), longestRange(ranges));
-    std::vector<std::vector<int>> curves;
-    for (const auto& [first, last] : ranges) {
-        const int count = last - first + 1;
-        curves.push_back(everyStep(first, last, count > share ? 1 + count / share : 1));
-    }
-    return curves;
 }
 
 std::pair<int, int> timeAxisStyle(int points) {

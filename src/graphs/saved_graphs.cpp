@@ -104,14 +104,17 @@ int firstRecordFrom(Tester& tester, int count, double start) {
     return 0;
 }
 
-GraphCurve curveOf(Tester& tester, int parameter, const std::vector<int>& records) {
+// The quantity's curve over the records from `first` to `last`, thinned to its own envelope.
+GraphCurve curveOf(Tester& tester, int parameter, int first, int last) {
     const auto& plots = tester.state.plots;
+    const auto& values = plots.graphColumn[static_cast<std::size_t>(parameter)];
+    const std::vector<int> records = thinToColumns(plots.graphTime, values, first, last);
     GraphCurve curve;
     curve.time.reserve(records.size());
     curve.value.reserve(records.size());
     for (int record : records) {
         curve.time.push_back(plots.graphTime[static_cast<std::size_t>(record)]);
-        curve.value.push_back(plots.graphColumn[static_cast<std::size_t>(parameter)][static_cast<std::size_t>(record)]);
+        curve.value.push_back(values[static_cast<std::size_t>(record)]);
     }
     return curve;
 }
@@ -204,18 +207,18 @@ void graphSavedTest(Tester& tester, int wear, int efficiency, int temperature, i
     }
     const auto range = askSingleTestRange(tester, read->count);
     if (!range) return;
-    const std::vector<int> records = thinSingleTest(range->first, range->second);
 
     std::vector<GraphPanel> panels;
     const std::array<int, 4> wanted{wear, efficiency, temperature, sound};
     for (int parameter = graphParameter::wear; parameter <= graphParameter::sound; ++parameter)
         if (wanted[static_cast<std::size_t>(parameter - 1)] == 1)
-            panels.push_back(
-                {axisTitle(tester, parameter), parameter == graphParameter::wear, curveOf(tester, parameter, records)});
+            panels.push_back({axisTitle(tester, parameter), parameter == graphParameter::wear,
+                              curveOf(tester, parameter, range->first, range->second)});
 
     closeGraphWindow(tester);
     showGraphWindow(tester);
-    if (!drawPanels(tester, title, panels, timeAxisStyle(static_cast<int>(records.size())))) {
+    const int records = range->second - range->first + 1;
+    if (!drawPanels(tester, title, panels, timeAxisStyle(std::min(records, mostGraphPoints)))) {
         closeGraphWindow(tester);
         return;
     }
@@ -274,11 +277,10 @@ void graphParameterOverTests(Tester& tester, int parameter) {
         }
         ranges.push_back(records);
     }
-    const auto thinned = thinOverlay(ranges);
     std::vector<GraphCurve> curves;
     for (std::size_t k = 0; k < tests.size(); ++k) {
         GraphCurve curve;
-        for (int record : thinned[k]) {
+        for (int record : thinToColumns(runs[k].time, runs[k].value, ranges[k].first, ranges[k].second)) {
             curve.time.push_back(runs[k].time[static_cast<std::size_t>(record)]);
             curve.value.push_back(runs[k].value[static_cast<std::size_t>(record)]);
         }

@@ -101,10 +101,14 @@ void startSoundAnalyzer(Tester& tester) {
     bool linked = launched == analyzerResult::ok && linkAndConfigure(tester);
     while (!linked) {
         closeSoundLinks(tester);
+        // An analyzer that knows why it cannot run (its input cannot be opened) says so first: the
+        // operator fixes the input rather than looking for a program that is not missing.
+        const std::string why = analyzer(tester).whyNotRunning();
         int style = style::retryCancel;
         showMessage(tester,
-                    "Run the SpecRTA software and then hit retry\nOR\nhit cancel to turn off sound sampling until the "
-                    "ZDQ-K4 control software is restarted.",
+                    (why.empty() ? std::string() : "The sound analyzer cannot open its input: " + why + ".\n") +
+                        "Run the SpecRTA software and then hit retry\nOR\nhit cancel to turn off sound sampling until "
+                        "the ZDQ-K4 control software is restarted.",
                     "SpecRTA Software not running!", style);
         if (style != answer::retry) {
             state.installation.soundEnabled = false;

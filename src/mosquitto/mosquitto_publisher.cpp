@@ -14,6 +14,10 @@ constexpr unsigned int longestReconnectDelaySeconds = 4;
 // Messages handed to the library and not yet written: beyond these the queue in front of it
 // holds them, so that a broker that stalls cannot make the library's own queue grow.
 constexpr int unconfirmedLimit = 100;
+// Messages sent at least once and not yet acknowledged by the broker: the library keeps them and
+// sends them again on the next connection, so these are the most that may arrive twice after a
+// broker restart.
+constexpr unsigned int inFlightLimit = 20;
 // A broker that does not answer the first connection within this long is told as unreachable.
 constexpr auto unreachableAfter = std::chrono::seconds(3);
 constexpr auto firstAttemptInterval = std::chrono::seconds(1);
@@ -82,6 +86,8 @@ bool MosquittoPublisher::open(const TelemetryBroker& broker, std::string& error)
     mosquitto_disconnect_callback_set(client_, disconnected);
     mosquitto_publish_callback_set(client_, published);
     mosquitto_reconnect_delay_set(client_, firstReconnectDelaySeconds, longestReconnectDelaySeconds, true);
+    result = mosquitto_max_inflight_messages_set(client_, inFlightLimit);
+    if (result != MOSQ_ERR_SUCCESS) return failed(result);
     if (broker.host.empty() || broker.port < 1) return failed(MOSQ_ERR_INVAL);
     outageSince_ = std::chrono::steady_clock::now();
     handOverThread_ = std::thread([this] { handOver(); });
@@ -189,7 +195,8 @@ void MosquittoPublisher::connected(mosquitto*, void* self, int result) {
         std::lock_guard lock(publisher.mutex_);
         publisher.connected_ = true;
         publisher.warned_ = false;
-        // What the library held of the lost connection is gone with it, or resent uncounted.
+        // What the library held of the lost connection: the at-most-once messages are gone with
+        // it, the at-least-once ones it sends again, uncounted.
         publisher.unconfirmed_ = 0;
         for (const auto& standing : publisher.standing_) {
             // One still waiting in the queue is this value, or will be followed by it.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/format_mask.h"
 #include "core/item_reader.h"
+#include "core/numeric_text.h"
 #include "core/serial_date.h"
 #include "core/text_case.h"
 #include "core/text_file.h"
@@ -101,6 +103,27 @@ std::vector<ArchiveName> archiveFileNames(std::string_view testName, int backlas
 }
 
 std::string cyclesToFailureLine(std::string_view cyclesText) { return "Cycles to Failure: " + std::string(cyclesText); }
+
+std::string cyclesOfLastRecord(const std::filesystem::path& fullRecordPath) {
+    // Total Cycles is the last field but one of a record with cycles; counted from the end, a
+    // sound text with a comma in it cannot shift it.
+    constexpr std::size_t fieldsWithCycles = 12;
+    const auto lines = readLines(fullRecordPath);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        std::vector<std::string_view> fields;
+        std::string_view rest = *line;
+        for (auto comma = rest.find(','); comma != std::string_view::npos; comma = rest.find(',')) {
+            fields.push_back(rest.substr(0, comma));
+            rest.remove_prefix(comma + 1);
+        }
+        fields.push_back(rest);
+        if (fields.size() < fieldsWithCycles || !isNumberText(fields[fields.size() - 2]) ||
+            !isNumberText(fields.back()))
+            continue;
+        return formatNumber(numericValue(fields[fields.size() - 2]), "##,###,##0");
+    }
+    return {};
+}
 
 void appendCyclesAndFullRecords(const std::filesystem::path& onePath, std::string_view cyclesText,
                                 const std::filesystem::path& fullRecordPath) {

@@ -58,6 +58,10 @@ std::vector<ArchiveName> archiveFileNames(std::string_view testName, int backlas
 
 // m1.one: a copy of m1.set, then this line, then every line of m1.ful unchanged.
 std::string cyclesToFailureLine(std::string_view cyclesText);
+// The Total Cycles of the last whole record of m1.ful that carries them, as the main window
+// shows cycles ("1,234,567"); empty when no record carries them (a test without client1.yes). A
+// line cut short by a crash is passed over for the record before it.
+std::string cyclesOfLastRecord(const std::filesystem::path& fullRecordPath);
 // Appends the cycles line and then the lines of m1.ful to m1.one.
 void appendCyclesAndFullRecords(const std::filesystem::path& onePath, std::string_view cyclesText,
                                 const std::filesystem::path& fullRecordPath);

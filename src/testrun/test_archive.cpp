@@ -55,15 +55,21 @@ bool listTest(Tester& tester, const LocationRecord& record) {
     }
 }
 
-// lr(6) as the operator saw it; before the main window is loaded there is none.
-std::string cyclesText(Tester& tester) {
-    const Form* main = tester.windows.find("mainmnu");
-    return main ? (*main)("lr", 6).caption : std::string{};
+// Where m1.one takes its cycles from: what lr(6) showed the operator at the test's end, or the
+// last record of m1.ful for a test recovered after the program went away, whose cycles nobody
+// saw; and the last record too when lr(6) shows nothing (no main window yet).
+enum class CyclesFrom { shown, lastRecord };
+
+std::string cyclesText(Tester& tester, CyclesFrom from, const fs::path& fullRecord) {
+    if (from == CyclesFrom::shown)
+        if (const Form* main = tester.windows.find("mainmnu"); main && !(*main)("lr", 6).caption.empty())
+            return (*main)("lr", 6).caption;
+    return cyclesOfLastRecord(fullRecord);
 }
 
 // m1.one is made from m1.set alone: without m1.set, the m1.one present is the one an earlier,
 // interrupted archiving made, and it holds the cycles and the full record already.
-void writeOneFile(Tester& tester) {
+void writeOneFile(Tester& tester, CyclesFrom from) {
     const auto summary = installPath(tester.state, setupSummaryFileName);
     const auto fullRecord = installPath(tester.state, fullRecordFileName);
     const auto one = installPath(tester.state, oneFileName);
@@ -72,7 +78,8 @@ void writeOneFile(Tester& tester) {
     temporary += ".tmp";
     try {
         fs::copy_file(summary, temporary, fs::copy_options::overwrite_existing);
-        if (fileExists(fullRecord)) appendCyclesAndFullRecords(temporary, cyclesText(tester), fullRecord);
+        if (fileExists(fullRecord))
+            appendCyclesAndFullRecords(temporary, cyclesText(tester, from, fullRecord), fullRecord);
         putTemporaryInPlace(temporary, one);
     } catch (const std::exception& error) {
         std::error_code ignored;
@@ -160,15 +167,7 @@ bool movedIntoArchiveFolder(const TesterState& state, const std::vector<ArchiveN
     }
 }
 
-}  // namespace
-
-void archiveTestFiles(Tester& tester) {
-    const int nextPass = static_cast<int>(tester.state.test.backlashSettings[2]);
-    archiveTestFiles(tester, tester.state.testSetup[setupRow::nameAndOperator][0],
-                     nextPass != 0 ? nextPass - 1 : mostBacklashFiles);
-}
-
-void archiveTestFiles(Tester& tester, const std::string& testName, int backlashFileCount) {
+void archiveFiles(Tester& tester, const std::string& testName, int backlashFileCount, CyclesFrom cyclesFrom) {
     auto& state = tester.state;
     ArchiveFolder folder;
     try {
@@ -187,7 +186,7 @@ void archiveTestFiles(Tester& tester, const std::string& testName, int backlashF
     // The test is listed before any file moves, so that it is found even when the moves fail.
     if (!folder.listed && !listTest(tester, {testName, folder.text})) return;
 
-    if (state.installation.client2Option) writeOneFile(tester);
+    if (state.installation.client2Option) writeOneFile(tester, cyclesFrom);
 
     const auto names = archiveFileNames(testName, backlashFileCount);
     copyToNetStore(tester, names);
@@ -195,6 +194,18 @@ void archiveTestFiles(Tester& tester, const std::string& testName, int backlashF
         showError(tester,
                   "Problem with saving the files to the proper storage location.  You will need to manually rename "
                   "and move the files.");
+}
+
+}  // namespace
+
+void archiveTestFiles(Tester& tester) {
+    const int nextPass = static_cast<int>(tester.state.test.backlashSettings[2]);
+    archiveFiles(tester, tester.state.testSetup[setupRow::nameAndOperator][0],
+                 nextPass != 0 ? nextPass - 1 : mostBacklashFiles, CyclesFrom::shown);
+}
+
+void archiveTestFiles(Tester& tester, const std::string& testName, int backlashFileCount) {
+    archiveFiles(tester, testName, backlashFileCount, CyclesFrom::lastRecord);
 }
 
 std::optional<fs::path> networkStoreFolder(const TesterState& state) {

@@ -9,14 +9,16 @@
 namespace gt {
 
 // Archives the test set up now (its name in testSetup) at its end: lists it in stp_location.inp,
-// builds m1.one with client2.yes, copies its working files to the network store when one is
+// builds m1.one with client2.yes (with the cycles the main window showed, or those of the last
+// record when it shows none), copies its working files to the network store when one is
 // named, and moves them into the test's archive folder under the test's name. The backlash and
 // transmission-error files looked for are those of the passes taken in this run, or m1-1 to
 // m1-199 when no pass was set up in it.
 void archiveTestFiles(Tester& tester);
 
-// The same for a test of that name whose backlash and transmission-error files run from m1-1 to
-// m1-`backlashFileCount`.
+// The same for a test of that name recovered after the program went away, whose backlash and
+// transmission-error files run from m1-1 to m1-`backlashFileCount`. Its m1.one takes the cycles
+// from the last record of m1.ful: nothing on the screen shows them.
 void archiveTestFiles(Tester& tester, const std::string& testName, int backlashFileCount);
 
 // The network store's folder on this machine, as net_store_location.inp names it; none when it

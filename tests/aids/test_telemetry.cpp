@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "aids/telemetry.h"
 #include "aids/telemetry_messages.h"
+#include "core/record_files.h"
 #include "core/serial_date.h"
 #include "support/recording_telemetry_publisher.h"
 #include "support/telemetry_test.h"
@@ -70,6 +72,10 @@ TEST(Telemetry, ATestPublishesItsPhaseItsRecordsAndHowItStopped) {
         fx.runFor(130);
         const auto records = fx.payloads("rig/m5/record");
         ASSERT_EQ(records.size(), 2u);
+        for (const auto& record : fx.telemetry.on("rig/m5/record")) {
+            EXPECT_EQ(record.delivery, TelemetryDelivery::atLeastOnce) << "sent again when the broker loses it";
+            EXPECT_FALSE(record.retained);
+        }
         EXPECT_TRUE(has(records[0], R"({"time":"2026-01-05 12:01:)")) << records[0];
         EXPECT_TRUE(has(records[0], R"("test":"gear \"A\"","phase":"running","speed":{"left":1000,)")) << records[0];
         for (const char* field :
@@ -176,7 +182,7 @@ FullRecord sampleRecord() {
     record.dateTime = serialFromDateTime({2026, 1, 5, 14, 30, 0});
     record.encoderDifference = 12.5;
     record.wear = 0.0012;
-    record.leftTorque = 101.25;
+    record.leftTorque = 101.8108129;
     record.leftCurrent = 3.5;
     record.rightTorque = -98;
     record.rightCurrent = 3.25;
@@ -188,13 +194,13 @@ TEST(TelemetryRecord, CarriesWhatTheInstallationMeasuresAndNothingElse) {
     TesterState state;
     state.testSetup[setupRow::nameAndOperator][0] = "T1";
     state.test.phase = TestPhase::running;
-    state.instruments.leftSpeedAtReading = 1000;
+    state.instruments.leftSpeedAtReading = 1000.4;
     state.instruments.rightSpeedAtReading = 1001;
     const std::string common = R"({"time":"2026-01-05 14:30:00","test":"T1","phase":"running",)"
-                               R"("speed":{"left":1000,"right":1001},"torque":{"left":101.25,"right":-98},)"
-                               R"("current":{"left":3.5,"right":3.25},)";
+                               R"("speed":{"left":1000,"right":1001},"torque":{"left":101.81,"right":-98.00},)"
+                               R"("current":{"left":3.50,"right":3.25},)";
     EXPECT_EQ(recordJson(state, sampleRecord()),
-              common + R"("temperature":{"ir":120.5},"wear":0.0012,"encoderDifference":12.5})");
+              common + R"("temperature":{"ir":120.50},"wear":0.0012,"encoderDifference":12.50})");
 
     auto record = sampleRecord();
     record.secondTemperature = 99.5;
@@ -202,12 +208,53 @@ TEST(TelemetryRecord, CarriesWhatTheInstallationMeasuresAndNothingElse) {
     record.cycles = FullRecord::Cycles{1.5e7, 0.0002};
     state.installation.efficiencyEnabled = true;
     state.readings.efficiencyPercent = 96.75;
-    state.readings.hoursToWearLimit = 41.5;
+    state.readings.hoursToWearLimit = 41.5432;
     EXPECT_EQ(
         recordJson(state, record),
         common +
-            R"("temperature":{"ir":120.5,"second":99.5},"sound":"78.4","wear":0.0012,)"
-            R"("encoderDifference":12.5,"hoursToWearLimit":41.5,"efficiency":96.75,"cycles":15000000,"wearChange":0.0002})");
+            R"("temperature":{"ir":120.50,"second":99.50},"sound":"78.4","wear":0.0012,)"
+            R"("encoderDifference":12.50,"hoursToWearLimit":41.5,"efficiency":97,"cycles":15000000,"wearChange":0.0002})");
+}
+
+// The number after `key` (after `within`, when given) in the JSON text, as written.
+std::string jsonNumber(const std::string& json, const std::string& within, const std::string& key) {
+    const auto at = json.find(key, json.find(within));
+    if (at == std::string::npos) return "(no " + key + ")";
+    const auto from = at + key.size();
+    return json.substr(from, json.find_first_of(",}", from) - from);
+}
+
+// Whatever digits a reading has, the telemetry gives the figure m1.ful holds for it.
+TEST(TelemetryRecord, RoundsEveryValueAsTheFullRecordDoes) {
+    TesterState state;
+    for (const double value : {101.8108129, 0.00049999, 2.675, -0.0049, 1e-9, 1234.56789, -98.765432}) {
+        FullRecord record = sampleRecord();
+        record.encoderDifference = record.wear = record.leftTorque = record.leftCurrent = record.rightTorque =
+            record.rightCurrent = record.irTemperature = value;
+        record.secondTemperature = value;
+        record.cycles = FullRecord::Cycles{std::fabs(value) * 1e4, value};
+        const std::string json = recordJson(state, record);
+        std::vector<std::string> file;
+        const std::string line = fullRecordLine(record);
+        for (std::size_t from = 0;;) {
+            const auto comma = line.find(", ", from);
+            file.push_back(line.substr(from, comma - from));
+            if (comma == std::string::npos) break;
+            from = comma + 2;
+        }
+        ASSERT_EQ(file.size(), 12u) << line;
+        struct Field {
+            const char* within;
+            const char* key;
+            std::size_t column;
+        };
+        for (const auto& [within, key, column] :
+             {Field{"", R"("encoderDifference":)", 1}, Field{"", R"("wear":)", 2}, Field{"torque", R"("left":)", 3},
+              Field{"current", R"("left":)", 4}, Field{"torque", R"("right":)", 5}, Field{"current", R"("right":)", 6},
+              Field{"", R"("ir":)", 7}, Field{"", R"("second":)", 8}, Field{"", R"("cycles":)", 10},
+              Field{"", R"("wearChange":)", 11}})
+            EXPECT_EQ(jsonNumber(json, within, key), file[column]) << key << " of " << value;
+    }
 }
 
 TEST(TelemetryAlert, IsJsonWhateverTheTextHolds) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "aids/wear_forecast.h"
@@ -99,10 +100,45 @@ TEST(WearTrend, ARunAwayShortensTheForecastWithinHalfAnHour) {
     EXPECT_LT(*hours, 2 * trueHours);
 }
 
+// The run-away of a test measured on main: calm for 2 h with the limit some 240 h away, then
+// wear running to the limit within half an hour, a record a minute. The forecast follows from the
+// third record of the rise, and once the limit is passed it says so and forecasts nothing.
+TEST(WearTrend, FollowsASharpRunAwayFromItsThirdRecordAndSaysWhenTheLimitIsReached) {
+    constexpr double noise = 0.0005;
+    constexpr int followedFromRecord = 3;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        Points points;
+        const double calmRate = (limit - 0.02) / 240;
+        addRecords(points, 0, 2, 0.02, calmRate, noise, random);
+        const double wearAtBend = 0.02 + 2 * calmRate;
+        const double runAwayRate = (limit - wearAtBend) / 0.5;
+        std::normal_distribution<double> scatter(0, noise);
+        int recordsPastTheLimit = 0;
+        for (int record = 0; record <= 45; ++record) {
+            const double trueWear = wearAtBend + runAwayRate * record / 60;
+            points.push_back({2 + record / 60.0, trueWear + scatter(random)});
+            const auto hours = hoursUntilWearLimit(points, limit);
+            const double trueHours = (limit - trueWear) / runAwayRate;
+            const std::string at = "seed " + std::to_string(seed) + ", record " + std::to_string(record);
+            if (trueWear >= limit) ++recordsPastTheLimit;
+            if (recordsPastTheLimit >= 2) {
+                ASSERT_TRUE(hours) << at;
+                EXPECT_EQ(*hours, 0) << at;
+            } else if (record >= followedFromRecord) {
+                ASSERT_TRUE(hours) << at;
+                EXPECT_LT(*hours, std::max(2 * trueHours, trueHours + 3 / 60.0)) << at;
+                if (trueHours > 5 / 60.0) EXPECT_GT(*hours, 0.5 * trueHours) << at;
+            }
+        }
+    }
+}
+
 TEST(WearTrend, Captions) {
     EXPECT_EQ(wearForecastText(std::nullopt), "");
     EXPECT_EQ(wearForecastText(0.4), "limit in under 1 h");
     EXPECT_EQ(wearForecastText(12.6), "limit in about 13 h");
+    EXPECT_EQ(wearForecastText(0.0), "limit reached");
 }
 
 struct WearForecastInTheProgram : ::testing::Test, testing::TesterFixture {

@@ -164,7 +164,7 @@ TEST(BuiltInAnalyzerInput, AnInputThatCannotBeOpenedCannotBeLaunchedAndNothingAn
         EXPECT_EQ(analyzer.launch("analyzer", task), analyzerResult::notFound) << input;
         EXPECT_EQ(task, 0);
         EXPECT_EQ(analyzer.openLink("softest", "data", link), analyzerResult::noServer) << input;
-        EXPECT_FALSE(analyzer.inputError().empty()) << input;
+        EXPECT_FALSE(analyzer.whyNotRunning().empty()) << input;
     }
 }
 

@@ -38,5 +38,36 @@ TEST(BuiltInAnalyzerWithTheProgram, StartsAndReadsARecordingIntoTheSoundFile) {
     EXPECT_LT(numericValue(state.instruments.soundLevel[1]), tone - 60);  // 20 Hz, A-weighted
 }
 
+// An input the analyzer cannot open is named to the operator with what is wrong with it, before
+// the standing question whether to retry.
+TEST(BuiltInAnalyzerWithTheProgram, TellsTheOperatorWhyItsInputCannotBeOpened) {
+    struct Case {
+        const char* input;  // in the installation folder, or a sound card
+        const char* told;
+    };
+    for (const auto& c : {Case{"cd.wav", "is sampled at 44100 Hz: the analyzer needs at least 48 kHz"},
+                          Case{"missing.wav", "missing.wav is not a WAV file the analyzer can read"},
+                          Case{"hw:99,0", "the sound card hw:99,0 cannot be opened for capture"}}) {
+        SCOPED_TRACE(c.input);
+        testing::TesterFixture fx;
+        testing::writeWavFile(fx.installDir.path() / "cd.wav", testing::sine(1000, 0.1, 0.1), 44100);
+        const std::string input =
+            std::string(c.input).starts_with("hw:") ? c.input : (fx.installDir.path() / c.input).string();
+        analyzer::BuiltInAnalyzer builtIn(input, fx.installDir.path());
+        fx.devices.analyzerLink = &builtIn;
+        fx.tester.state.installation.soundEnabled = true;
+        const auto messages = testing::answerEveryMessage(fx.tester);
+
+        startSoundAnalyzer(fx.tester);
+        EXPECT_FALSE(fx.tester.state.installation.soundEnabled);
+        ASSERT_EQ(messages->size(), 1u);
+        EXPECT_EQ(messages->at(0).title, "SpecRTA Software not running!");
+        const auto& text = messages->at(0).text;
+        EXPECT_TRUE(text.starts_with("The sound analyzer cannot open its input: ")) << text;
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        EXPECT_NE(text.find("hit retry"), std::string::npos) << text;
+    }
+}
+
 }  // namespace
 }  // namespace gt

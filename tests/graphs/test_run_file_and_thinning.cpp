@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,53 +78,101 @@ TEST(RunFile, EveryRecordOfALongTestIsRead) {
     EXPECT_NEAR(plots.graphTime[60000], 60000, 1e-3);
 }
 
-struct SingleThinning {
-    int first, last;
-    std::size_t points;
-    std::vector<int> head;  // the first records drawn
+// A curve of `count` records a minute apart (record 0 unused, as in Plots), its values from
+// `valueOf`.
+struct Curve {
+    std::vector<double> time{0}, value{0};
+    Curve(int count, const std::function<double(int)>& valueOf) {
+        for (int record = 1; record <= count; ++record) {
+            time.push_back(record);
+            value.push_back(valueOf(record));
+        }
+    }
 };
 
-class SingleTestThinning : public ::testing::TestWithParam<SingleThinning> {};
+void expectEnvelopeOfEveryRecord(const Curve& curve, const std::vector<int>& drawn, int first, int last) {
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), first);
+    EXPECT_EQ(drawn.back(), last);
+    EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
+    EXPECT_EQ(std::adjacent_find(drawn.begin(), drawn.end()), drawn.end()) << "no record twice";
+    EXPECT_LE(drawn.size(), static_cast<std::size_t>(mostGraphPoints));
+    // Every record lies within the values drawn less than a column's width of time from it: no
+    // record reaches further up or down than the drawn curve does where it is.
+    const double columnWidth = (curve.time[last] - curve.time[first]) / graphColumns;
+    std::vector<double> drawnTimes;
+    for (int d : drawn) drawnTimes.push_back(curve.time[d]);
+    for (int record = first; record <= last; ++record) {
+        const double t = curve.time[record];
+        const auto from = std::lower_bound(drawnTimes.begin(), drawnTimes.end(), t - columnWidth);
+        const auto to = std::upper_bound(drawnTimes.begin(), drawnTimes.end(), t + columnWidth);
+        double low = INFINITY, high = -INFINITY;
+        for (auto at = from; at != to; ++at) {
+            const double v = curve.value[drawn[static_cast<std::size_t>(at - drawnTimes.begin())]];
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        ASSERT_LE(low, curve.value[record]) << "record " << record << " lies below the drawn curve";
+        ASSERT_GE(high, curve.value[record]) << "record " << record << " lies above the drawn curve";
+    }
+}
 
-// Up to 4000 records all are drawn; above, every s-th, s = 1 + Int(m / 4000), and always the last.
-TEST_P(SingleTestThinning, DrawsEveryStepAndTheLastRecord) {
+struct SpikeCase {
+    const char* name;
+    int count;
+    int spikeAt;
+    double spike;
+};
+void PrintTo(const SpikeCase& c, std::ostream* os) { *os << c.name; }
+
+class ThinningToColumns : public ::testing::TestWithParam<SpikeCase> {};
+
+// The wear of a long test creeping up with scatter, and one record far off: it is drawn
+// wherever it falls, up or down, in the first or last column or in between.
+TEST_P(ThinningToColumns, KeepsEveryExcursionOfEveryRecord) {
     const auto& c = GetParam();
-    const auto drawn = thinSingleTest(c.first, c.last);
-    EXPECT_EQ(drawn.size(), c.points);
-    EXPECT_EQ(std::vector<int>(drawn.begin(), drawn.begin() + static_cast<long>(c.head.size())), c.head);
-    EXPECT_EQ(drawn.back(), c.last);
+    const Curve curve(c.count, [&](int record) {
+        if (record == c.spikeAt) return c.spike;
+        return 0.035 * record / c.count + 0.004 * std::sin(record * 12.9898);
+    });
+    const auto drawn = thinToColumns(curve.time, curve.value, 1, c.count);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), c.spikeAt), drawn.end()) << "the spike is drawn";
+    expectEnvelopeOfEveryRecord(curve, drawn, 1, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, ThinningToColumns,
+                         ::testing::Values(SpikeCase{"SpikeUp", 60000, 30018, 0.5},
+                                           SpikeCase{"SpikeDown", 60000, 4711, -0.5},
+                                           SpikeCase{"SpikeInTheFirstColumn", 60000, 2, 0.5},
+                                           SpikeCase{"SpikeInTheLastColumn", 60000, 59999, 0.5},
+                                           SpikeCase{"JustAboveTheMost", mostGraphPoints + 1, 1234, 0.5},
+                                           SpikeCase{"AllDrawn", mostGraphPoints, 17, 0.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ThinningToColumns, ASubRangeKeepsItsEndsAndUpToTheMostAllItsRecords) {
+    const Curve curve(60000, [](int record) { return std::sin(record / 50.0); });
+    const auto few = thinToColumns(curve.time, curve.value, 101, 104);
+    EXPECT_EQ(few, (std::vector<int>{101, 102, 103, 104}));
+    const auto range = thinToColumns(curve.time, curve.value, 5000, 35000);
+    expectEnvelopeOfEveryRecord(curve, range, 5000, 35000);
+}
+
+// Times that go back (a clock set back) or are no number are drawn, not lost or thrown.
+TEST(ThinningToColumns, TimesOutOfOrderOrNoNumberStillDrawTheirEnds) {
+    Curve curve(10000, [](int record) { return record % 7; });
+    curve.time[5000] = std::nan("");
+    for (int record = 6000; record <= 6100; ++record) curve.time[record] -= 3000;
+    const auto drawn = thinToColumns(curve.time, curve.value, 1, 10000);
+    EXPECT_EQ(drawn.front(), 1);
+    EXPECT_EQ(drawn.back(), 10000);
     EXPECT_TRUE(std::is_sorted(drawn.begin(), drawn.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SingleTestThinning,
-                         ::testing::Values(SingleThinning{1, 4, 4, {1, 2, 3, 4}}, SingleThinning{5, 4004, 4000, {5, 6}},
-                                           SingleThinning{1, 10000, 3334, {1, 4, 7}},      // step 3 ends on 10000
-                                           SingleThinning{1, 10001, 3335, {1, 4, 7}},      // 10001 added
-                                           SingleThinning{1, 60000, 3751, {1, 17, 33}}));  // step 16, last added
-
-// Two tests of 100 and 80 records share 50 points each: steps 3 and 2, each ending on its last.
-TEST(OverlayThinning, TestsShareThePointsAndKeepTheirLastRecords) {
-    const auto curves = thinOverlay({{1, 100}, {11, 90}});
-    ASSERT_EQ(curves.size(), 2u);
-    EXPECT_EQ(curves[0].size(), 34u);
-    EXPECT_EQ(curves[0][1], 4);
-    EXPECT_EQ(curves[0].back(), 100);
-    EXPECT_EQ(curves[1].size(), 41u);  // 11, 13, ... 89 and the last, 90
-    EXPECT_EQ(curves[1].back(), 90);
+TEST(OverlayThinning, ThePointShareTheAxisStyleFollows) {
     EXPECT_EQ(overlayPointShare(2, 100), 50);
     EXPECT_EQ(overlayPointShare(5, 3000), 800);  // 5 x 3000 > 4000: 4000 shared by 5
-}
-
-// Five tests of three records each: a share of Int(3 / 5) = 0 would divide by zero; each curve
-// keeps at least two points instead.
-TEST(OverlayThinning, FewerRecordsThanCurvesStillDrawEachCurve) {
-    const auto curves = thinOverlay({{1, 3}, {1, 3}, {1, 2}, {4, 6}, {1, 3}});
-    for (const auto& curve : curves) {
-        EXPECT_GE(curve.size(), 2u);
-        EXPECT_LE(curve.size(), 3u);
-    }
-    EXPECT_EQ(curves[2], (std::vector<int>{1, 2}));
-    EXPECT_EQ(curves[3].back(), 6);
+    EXPECT_EQ(overlayPointShare(5, 3), 2);       // never fewer than two
+    EXPECT_EQ(longestRange({{1, 100}, {11, 90}}), 100);
 }
 
 TEST(TimeAxisStyle, FollowsThePointsDrawn) {

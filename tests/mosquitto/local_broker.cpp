@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -52,6 +53,9 @@ bool accepts(int port) {
 }  // namespace
 
 LocalBroker::LocalBroker() : port_(freePort()) {
+    // Started as root, the broker drops to its own user: a folder it cannot write keeps no
+    // session over a restart, and what comes before a subscriber is back is lost to it.
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
     dir_.write("broker.conf", "listener " + std::to_string(port_) +
                                   " 127.0.0.1\n"
                                   "allow_anonymous true\n"
@@ -59,6 +63,8 @@ LocalBroker::LocalBroker() : port_(freePort()) {
                                   "persistence_location " +
                                   dir_.path().string() +
                                   "/\n"
+                                  "autosave_interval 1\n"
+                                  "autosave_on_changes true\n"
                                   "queue_qos0_messages true\n"
                                   "log_dest none\n");
 }
@@ -78,7 +84,8 @@ void LocalBroker::start() {
         throw std::runtime_error("the broker " GT_MOSQUITTO_BROKER " could not be started");
     const auto until = std::chrono::steady_clock::now() + brokerWait;
     while (!accepts(port_)) {
-        if (std::chrono::steady_clock::now() > until) throw std::runtime_error("the broker does not accept connections");
+        if (std::chrono::steady_clock::now() > until)
+            throw std::runtime_error("the broker does not accept connections");
         std::this_thread::sleep_for(pollInterval);
     }
 }
@@ -96,6 +103,17 @@ void LocalBroker::stop() {
         }
         std::this_thread::sleep_for(pollInterval);
     }
+    pid_ = -1;
+}
+
+void LocalBroker::freeze() {
+    if (pid_ >= 0) ::kill(pid_, SIGSTOP);
+}
+
+void LocalBroker::killFrozen() {
+    if (pid_ < 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ namespace {
 using testing::payloadsOn;
 
 // The whole program publishing a running test through the real publisher, with the broker
-// restarted in the middle of the test: the test runs on untouched, the records made while it was
-// away reach the watcher once it is back, and the operator's log hears of it once.
+// restarted in the middle of the test: the test runs on untouched, every record reaches the
+// watcher once the broker is back (those in flight as it went, at most 20, perhaps twice), and
+// the operator's log hears of it once.
 TEST(TelemetryOfATest, ABrokerRestartInTheMiddleOfATestCostsTheTestNothing) {
     testing::LocalBroker broker;
     broker.start();
@@ -45,7 +47,8 @@ TEST(TelemetryOfATest, ABrokerRestartInTheMiddleOfATestCostsTheTestNothing) {
     const auto writtenBeforeStop = recordsWritten().size();
     EXPECT_GE(writtenBeforeStop, 5u);
     watcher.waitFor(
-        [&](const auto& received) { return payloadsOn(received, "rig/record").size() >= writtenBeforeStop; });
+        [&](const auto& received) { return payloadsOn(received, "rig/record").size() >= writtenBeforeStop; },
+        std::chrono::minutes(1));
 
     broker.stop();
     fx.runFor(20 * 60);
@@ -61,16 +64,21 @@ TEST(TelemetryOfATest, ABrokerRestartInTheMiddleOfATestCostsTheTestNothing) {
     EXPECT_TRUE(fx.messages->empty()) << "the operator's windows hear nothing of the broker";
 
     const auto written = recordsWritten();
-    const auto received = watcher.waitFor([&](const auto& got) {
-        return !payloadsOn(got, "rig/alert").empty() && payloadsOn(got, "rig/record").size() + 1 >= written.size();
-    });
+    const auto distinct = [](const std::vector<std::string>& payloads) {
+        return std::set<std::string>(payloads.begin(), payloads.end()).size();
+    };
+    const auto received = watcher.waitFor(
+        [&](const auto& got) {
+            return !payloadsOn(got, "rig/alert").empty() && distinct(payloadsOn(got, "rig/record")) >= written.size();
+        },
+        std::chrono::minutes(1));
     EXPECT_GE(written.size(), 39u);
-    // The one record that may be missing is the one handed to the library after the broker went
-    // and before the library noticed: the library has written it into a dead connection and keeps
-    // nothing of it. Every record made while the broker was known to be away arrives.
+    // Each record is one minute of the test: its payload is its own.
     const auto records = payloadsOn(received, "rig/record");
-    EXPECT_GE(records.size() + 1, written.size()) << "every record but the one on its way as the broker went";
-    EXPECT_LE(records.size(), written.size());
+    std::string times;
+    for (const auto& record : records) times += record.substr(9, 19) + " ";
+    EXPECT_EQ(distinct(records), written.size()) << "no record lost; arrived: " << times;
+    EXPECT_LE(records.size(), written.size() + 20) << "no more than those in flight arrive twice";
     const auto alerts = payloadsOn(received, "rig/alert");
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts[0].find("Gear ratcheted"), std::string::npos);

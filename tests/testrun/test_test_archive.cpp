@@ -61,24 +61,62 @@ TEST(TestArchive, T17WithThreeBacklashPassesGoesIntoItsMonthFolderUnderItsName) 
     EXPECT_TRUE(fx.messages->empty());
 }
 
-TEST(TestArchive, OneFileHoldsTheSetUpTheCyclesShownAndTheFullRecord) {
+// Records of a test with client1.yes, the last of them cut short by a crash inside its cycles.
+const std::string fullWithCycles =
+    fullHeaderLine(true) +
+    "\r\n 38426.5 , 12.00, 0.0010, 101.81, 2.10, 99.50, 2.00, 120.00, 0.0, 0.0, 1234000, 0.0001\r\n"
+    " 38426.6 , 13.00, 0.0011, 101.80, 2.10, 99.40, 2.00, 121.00, 0.0, 0.0, 1234567, 0.0002\r\n"
+    " 38426.7 , 13.00, 0.0011, 101.80, 2.10, 99.40, 2.00, 121.00, 0.0, 0.0, 12\r\n";
+
+std::string setupSummary() {
     std::string summary;
     for (int line = 1; line <= 14; ++line) summary += "Label " + std::to_string(line) + ": entry\r\n";
-    const std::string full = fullHeaderLine(true) + "\r\n 38426.5 , 12.00, 0.0010, \r\n 38426.6 , 13.00, 0.0011, \r\n";
-    for (bool withMainWindow : {true, false}) {
+    return summary;
+}
+
+TEST(TestArchive, OneFileHoldsTheSetUpTheCyclesShownAndTheFullRecord) {
+    const std::string summary = setupSummary();
+    struct Case {
+        const char* shown;  // lr(6); nullptr: no main window
+        std::string cycles;
+    };
+    // Without cycles on the screen, the last whole record's count.
+    for (const auto& c : {Case{"1,234,999", "1,234,999"}, Case{"", "1,234,567"}, Case{nullptr, "1,234,567"}}) {
         ArchiveFixture fx;
         fx.tester.state.installation.client2Option = true;
-        if (withMainWindow) fx.tester.windows.load(buildMainWindow(fx.tester))("lr", 6).caption = "1,234,567";
+        if (c.shown) fx.tester.windows.load(buildMainWindow(fx.tester))("lr", 6).caption = c.shown;
         fx.installDir.write("m1.set", summary);
-        fx.installDir.write("m1.ful", full);
+        fx.installDir.write("m1.ful", fullWithCycles);
         fx.installDir.write("m1.stp", "T17\r\n");
         archiveTestFiles(fx.tester);
 
-        const std::string cycles = withMainWindow ? "1,234,567" : "";
-        EXPECT_EQ(fx.installDir.read("3-2005/T17/T17.one"), summary + "Cycles to Failure: " + cycles + "\r\n" + full);
+        EXPECT_EQ(fx.installDir.read("3-2005/T17/T17.one"),
+                  summary + "Cycles to Failure: " + c.cycles + "\r\n" + fullWithCycles)
+            << (c.shown ? c.shown : "no main window");
         EXPECT_EQ(fx.installDir.read("3-2005/T17/T17.set"), summary);
         EXPECT_FALSE(fx.installDir.exists("m1.one.tmp"));
         EXPECT_TRUE(fx.messages->empty());
+    }
+}
+
+// A test found at start-up, after the program went away: nothing on the screen ever showed its
+// cycles, whatever lr(6) holds now; its records do.
+TEST(InterruptedTest, TheOneFileOfARecoveredTestTakesTheCyclesFromTheLastRecord) {
+    struct Case {
+        std::string full;
+        std::string cycles;
+    };
+    for (const auto& c :
+         {Case{fullWithCycles, "1,234,567"}, Case{fullHeaderLine(false) + "\r\n 38426.5 , 12.00, 0.0010, \r\n", ""}}) {
+        ArchiveFixture fx;
+        fx.tester.state.installation.client2Option = true;
+        fx.tester.windows.load(buildMainWindow(fx.tester))("lr", 6).caption = "7";
+        fx.installDir.write("m1.set", setupSummary());
+        fx.installDir.write("m1.ful", c.full);
+        fx.installDir.write("m1.stp", "T17\r\n");
+        EXPECT_EQ(archiveInterruptedTest(fx.tester), "T17");
+        EXPECT_EQ(fx.installDir.read("3-2005/T17/T17.one"),
+                  setupSummary() + "Cycles to Failure: " + c.cycles + "\r\n" + c.full);
     }
 }
 
