@@ -1,6 +1,8 @@
 #include "testrun/telemetry.h"
 
+#include "aids/event_log.h"
 #include "core/errors.h"
+#include "core/event_report.h"
 #include "testrun/telemetry_messages.h"
 #include "testrun/telemetry_settings.h"
 #include "ui/dialogs.h"
@@ -44,8 +46,8 @@ void openTelemetry(Tester& tester) {
     broker.willPayload = offlineStatus;
     std::string error;
     if (!tester.devices.telemetryPublisher->open(broker, error)) {
-        tellTelemetryOff(tester, "the broker " + broker.host + ":" + std::to_string(broker.port) +
-                                     " cannot be used (" + error + ")");
+        tellTelemetryOff(tester, "the broker " + broker.host + ":" + std::to_string(broker.port) + " cannot be used (" +
+                                     error + ")");
         return;
     }
     installation.telemetryTopicPrefix = settings->topicPrefix;
@@ -56,6 +58,7 @@ void enterPhase(Tester& tester, TestPhase phase) {
     auto& test = tester.state.test;
     if (test.phase == phase) return;
     test.phase = phase;
+    reportEvent(tester, "phase", phaseWord(phase));
     if (telemetryOn(tester)) publishStatus(tester);
 }
 
@@ -66,6 +69,7 @@ void publishRecord(Tester& tester, const FullRecord& record) {
 }
 
 void publishAlert(Tester& tester, const std::string& kind, const std::string& text) {
+    reportEvent(tester, kind, text);
     if (!telemetryOn(tester)) return;
     tester.devices.telemetryPublisher->publish(topic(tester, "alert"), alertJson(tester.host.now(), kind, text),
                                                TelemetryDelivery::atLeastOnce, false);

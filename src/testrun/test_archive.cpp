@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/event_report.h"
 #include "core/install_path.h"
 #include "core/text_file.h"
 #include "testrun/archive_files.h"
@@ -191,6 +192,8 @@ void archiveTestFiles(Tester& tester, const std::string& testName, int backlashF
     if (state.installation.client2Option) writeOneFile(tester);
 
     const auto names = archiveFileNames(testName, backlashFileCount);
+    // The log's last line, before it moves with the others.
+    reportEvent(tester, "test", "Archived in " + folder.text);
     copyToNetStore(tester, names);
     if (!movedIntoArchiveFolder(state, names, folderPath))
         showError(tester,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "aids/event_log.h"
 #include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
 #include "core/install_path.h"
@@ -93,6 +94,7 @@ bool confirmMachineStart(Tester& tester) {
 void startMachine(Tester& tester) {
     auto& state = tester.state;
     auto& test = state.test;
+    startEventLog(tester);
     enterPhase(tester, TestPhase::sealTorquePause);
     test.driveAxis = "X";
     test.brakeAxis = "Y";
