@@ -124,9 +124,9 @@ void exportSelected(Tester& tester, const Form& form, const CatalogueView& view,
 std::string catalogueLine(const CatalogueEntry& entry) {
     const std::string started = entry.started > 0 ? dateTimeText(entry.started).substr(0, 16) : "";
     return padded(entry.name, 10) + " " + padded(started, 16) + " " + padded(entry.operatorName, 10) + " " +
-           padded(entry.materials, 18) + " " + fixed("%7.0f in-lb", entry.torque) + " " +
-           fixed("%5.0f RPM", entry.speed) + " " + fixed("%8.1f h", entry.hoursRun) + " " +
-           fixed("%12.0f cycles", entry.cycles) + "  " + endingText(entry.ending);
+           padded(entry.materials, 16) + " " + fixed("%7.0f in-lb", entry.torque) + " " +
+           fixed("%5.0f RPM", entry.speed) + " " + fixed("%7.1f h", entry.hoursRun) + " " +
+           fixed("%10.0f cycles", entry.cycles) + "  " + endingText(entry.ending);
 }
 
 void showCatalogue(Tester& tester) {

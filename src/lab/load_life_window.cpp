@@ -82,7 +82,8 @@ void drawLoadLifeChart(Picture& picture, const std::vector<TorqueLevel>& levels)
     topTorque *= 1.2;
     const double width = range.highDecade - range.lowDecade;
     // Room left of the axis for the torque labels and below it for the decades.
-    picture.scale(range.lowDecade - 0.14 * width, topTorque * 1.08, range.highDecade + 0.03 * width, -topTorque * 0.12);
+    // Room right of the last decade for a suspension's arrow.
+    picture.scale(range.lowDecade - 0.14 * width, topTorque * 1.08, range.highDecade + 0.1 * width, -topTorque * 0.12);
     cycleAxis(picture, range, 0, topTorque, -topTorque * 0.03);
     picture.line(range.lowDecade, 0, range.highDecade, 0, axisColor);
     picture.line(range.lowDecade, 0, range.lowDecade, topTorque, axisColor);

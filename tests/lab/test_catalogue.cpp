@@ -86,8 +86,8 @@ TEST(TestCatalogue, ListsEveryTestFoundWithWhatItsFilesTell) {
     EXPECT_EQ(entries[1].ending, TestEnding::wearFailure);
     EXPECT_EQ(
         catalogueLine(t17),
-        "T17        2026-01-05 12:00 smith      steel / bronze         100 in-lb  1000 RPM      0.0 h         2000 "
-        "cycles  stopped by operator");
+        "T17        2026-01-05 12:00 smith      steel / bronze       100 in-lb  1000 RPM     0.0 h       2000 cycles  "
+        "stopped by operator");
 
     // Without the count of cycles, the set speed over the time under torque: 1000 RPM for one minute.
     auto ful = folder.read("1-2026/T18/T18.ful");
