@@ -70,8 +70,9 @@ struct LabFolder {
             if (t == 0) continue;
             fs::create_directories(root / "1-2026" / name);
             for (const char* extension : {".stp", ".ful", ".run", ".log"})
-                fs::copy_file(root / "1-2026/T0" / ("T0" + std::string(extension)),
-                              root / "1-2026" / name / (name + extension));
+                // Linked, not copied: a thousand 1000-hour tests would take gigabytes.
+                fs::create_hard_link(root / "1-2026/T0" / ("T0" + std::string(extension)),
+                                     root / "1-2026" / name / (name + extension));
         }
     }
     ~LabFolder() { fs::remove_all(root); }
