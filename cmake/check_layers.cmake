@@ -10,6 +10,7 @@ set(allowed_net core devices)
 set(allowed_analyzer core devices)
 set(allowed_comedi devices)
 set(allowed_mosquitto devices)
+set(allowed_hdf5 devices)
 set(allowed_sim core devices net analyzer)
 set(allowed_automation core devices)
 set(allowed_controller core ui devices)
@@ -20,11 +21,13 @@ set(allowed_aids core ui devices controller instruments calibration settings)
 set(allowed_testrun core ui devices controller instruments calibration settings aids)
 set(allowed_backlash core ui devices controller instruments calibration settings aids testrun)
 set(allowed_graphs core ui devices controller instruments calibration settings aids testrun backlash)
+# What a lab does with finished tests: catalogue, export, reports, load-life analysis.
+set(allowed_lab core ui devices controller instruments calibration settings aids testrun backlash graphs)
 # The top of the program logic: start-up and menu wiring, included by app/ only.
-set(allowed_shell core ui devices controller instruments calibration settings aids testrun backlash graphs)
+set(allowed_shell core ui devices controller instruments calibration settings aids testrun backlash graphs lab)
 set(allowed_qt core ui devices)
-set(allowed_app core ui devices net analyzer comedi mosquitto sim automation controller instruments calibration settings aids testrun
-                backlash graphs shell qt)
+set(allowed_app core ui devices net analyzer comedi mosquitto hdf5 sim automation controller instruments calibration settings aids testrun
+                backlash graphs lab shell qt)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")

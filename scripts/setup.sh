@@ -19,6 +19,8 @@ packages=(
   libasound2-dev
   # Remote telemetry goes to a message broker through libmosquitto; its tests run a real broker.
   libmosquitto-dev mosquitto mosquitto-clients
+  # The lab's exports are HDF5 files on Debian's library; its tests read them back with its tools.
+  libhdf5-dev hdf5-tools
   # Faces as wide as the ones the windows were laid out in, so that captions fit as designed.
   fonts-liberation
   # The package test: makes the Debian package (dpkg-shlibdeps is in dpkg-dev) and checks it.

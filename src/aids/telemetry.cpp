@@ -1,8 +1,10 @@
 #include "aids/telemetry.h"
 
+#include "aids/event_log.h"
 #include "aids/telemetry_messages.h"
 #include "aids/telemetry_settings.h"
 #include "core/errors.h"
+#include "core/event_report.h"
 #include "ui/dialogs.h"
 
 namespace gt {
@@ -56,6 +58,7 @@ void enterPhase(Tester& tester, TestPhase phase) {
     auto& test = tester.state.test;
     if (test.phase == phase) return;
     test.phase = phase;
+    reportEvent(tester, "phase", phaseWord(phase));
     if (telemetryOn(tester)) publishStatus(tester);
 }
 
@@ -74,6 +77,7 @@ void publishTestPlan(Tester& tester, double startTime) {
 }
 
 void publishAlert(Tester& tester, const std::string& kind, const std::string& text) {
+    reportEvent(tester, kind, text);
     if (!telemetryOn(tester)) return;
     const auto json = alertJson(tester.host.now(), kind, text);
     tester.devices.telemetryPublisher->publish(topic(tester, "alert"), json, TelemetryDelivery::atLeastOnce, false);

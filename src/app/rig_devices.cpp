@@ -5,6 +5,7 @@
 
 #include "analyzer/built_in_analyzer.h"
 #include "comedi/comedi_digital_io.h"
+#include "hdf5/hdf5_data_file_writer.h"
 #include "mosquitto/mosquitto_publisher.h"
 #include "net/redirected_connection.h"
 #include "net/tcp_controller_connection.h"
@@ -33,6 +34,9 @@ RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem
     // where to. Its warnings come from its own threads, so they go to the log, not a window.
     telemetry_ = std::make_unique<MosquittoPublisher>([](const std::string& warning) { std::cerr << warning << '\n'; });
     devices_.telemetryPublisher = telemetry_.get();
+    // The lab's data file exports are neither the rig's nor the screen's either.
+    dataFileWriter_ = std::make_unique<Hdf5DataFileWriter>();
+    devices_.dataFileWriter = dataFileWriter_.get();
     if (rig == "hardware") {
         // The Ethernet controller, the encoder's digital I/O board and the sound analyzer (built in)
         // have real backends on this

@@ -19,6 +19,7 @@ class BuiltInAnalyzer;
 }  // namespace analyzer
 class ComediDigitalIo;
 class MosquittoPublisher;
+class Hdf5DataFileWriter;
 
 // The devices of `--rig sim` (every device on one simulated rig; with ethernet.yes the
 // controller is reached through the real TCP client on loopback) or `--rig hardware` (the real
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<analyzer::BuiltInAnalyzer> builtInAnalyzer_;
     std::unique_ptr<ComediDigitalIo> digitalIo_;
     std::unique_ptr<MosquittoPublisher> telemetry_;
+    std::unique_ptr<Hdf5DataFileWriter> dataFileWriter_;
     std::uint64_t commandsReported_ = 0;  // sequence number of the next command to report
 };
 

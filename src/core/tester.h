@@ -33,6 +33,9 @@ struct Tester {
     Windows& windows;
     MainTimers timers{host};  // the main window's Read_Timer and sealtorque_timer
     TestRunHooks testRunHooks;
+    // Where every layer reports what the test's event log keeps (core/event_report.h); the
+    // start-up points it at the log, which lies above most of those who report.
+    std::function<void(Tester&, const std::string& kind, const std::string& text)> eventHook;
 };
 
 }  // namespace gt

@@ -48,10 +48,10 @@ struct InstallationOptions {
     std::array<int, 6> plotColor{};  // [1..5]
     std::array<std::string, 6> plotColorName{};
     // Aids for long tests, each off unless its file is in the installation.
-    bool wearForecastOption = false;      // wear_forecast.yes
-    double calibrationAgeLimitDays = 0;   // calib_age.yes; 0: the calibrations' age is not checked
-    bool diskBudgetOption = false;        // disk_budget.yes
-    std::string telemetryTopicPrefix;  // mqtt.inp's; empty: no remote telemetry
+    bool wearForecastOption = false;     // wear_forecast.yes
+    double calibrationAgeLimitDays = 0;  // calib_age.yes; 0: the calibrations' age is not checked
+    bool diskBudgetOption = false;       // disk_budget.yes
+    std::string telemetryTopicPrefix;    // mqtt.inp's; empty: no remote telemetry
 };
 
 // The installation's default settings.
@@ -125,6 +125,7 @@ struct RunningTest {
     int failedCapturesInARow = 0;
     std::array<float, 4> backlashSettings{};
     bool tshootLogging = false;
+    bool eventLogFailed = false;  // the event log could not be written: told once, then left
     // The Backlash window's number of teeth to check, kept apart from the test name of testSetup.
     std::string teethToCheck;
     // The sound analyzer's trouble during this test: a failed reading is told once, and an

@@ -5,6 +5,7 @@
 #include "devices/charting_library.h"
 #include "devices/controller_connection.h"
 #include "devices/controller_library.h"
+#include "devices/data_file_writer.h"
 #include "devices/digital_io_library.h"
 #include "devices/missing_acquisition_driver.h"
 #include "devices/missing_analyzer_link.h"
@@ -37,6 +38,7 @@ struct Devices {
     WindowOutput* windowOutput = &missingWindowOutput;                          // prints and pictures windows
     DigitalIoLibrary* digitalIoLibrary = &missingDigitalIoLibrary;              // the encoder's digital I/O board
     TelemetryPublisher* telemetryPublisher = &missingTelemetryPublisher;        // remote telemetry and alerts
+    DataFileWriter* dataFileWriter = &missingDataFileWriter;                    // the lab's HDF5 exports
 
     MissingControllerLibrary missingControllerLibrary;
     MissingControllerConnection missingControllerConnection;
@@ -46,6 +48,7 @@ struct Devices {
     MissingWindowOutput missingWindowOutput;
     MissingDigitalIoLibrary missingDigitalIoLibrary;
     MissingTelemetryPublisher missingTelemetryPublisher;
+    MissingDataFileWriter missingDataFileWriter;
 };
 
 }  // namespace gt

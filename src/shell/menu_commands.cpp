@@ -24,6 +24,8 @@
 #include "instruments/center_distance_window.h"
 #include "instruments/sound_analyzer.h"
 #include "instruments/temperature_window.h"
+#include "lab/catalogue_window.h"
+#include "lab/event_log_window.h"
 #include "settings/default_settings_window.h"
 #include "testrun/test_abort.h"
 #include "testrun/test_start.h"
@@ -112,6 +114,8 @@ void wireMenuCommands(Tester& tester, Form& form) {
         {"mnuscd", showCenterDistance},
         {"mnurzd", resetZeroCenterDistance},
         {"mnud", defaultsCommand},
+        {"mnuevl", showEventLog},
+        {"mnucat", showCatalogue},
     };
     // The saved graphs: which quantities each entry draws (wear, efficiency, IR temperature,
     // sound), and the quantity of each multiple-test entry.

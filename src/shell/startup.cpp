@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "aids/event_log.h"
 #include "aids/telemetry.h"
 #include "backlash/backlash_pass.h"
 #include "backlash/backlash_schedule_window.h"
@@ -134,6 +135,7 @@ Form& loadMainWindow(Tester& tester) {
         measureBacklashDuringTest(t, axis);
     };
     tester.testRunHooks.scheduleBacklashChecks = runBacklashSchedule;
+    hookEventLog(tester);
     wireTimerTicks(tester);
     runStartup(tester);
     if (!tester.state.programEnded) form.visible = true;

@@ -3,6 +3,7 @@
 #include "aids/telemetry.h"
 #include "controller/controller_channel.h"
 #include "controller/drive_modes.h"
+#include "core/event_report.h"
 #include "testrun/test_archive.h"
 #include "testrun/test_display.h"
 #include "ui/dialogs.h"
@@ -20,7 +21,9 @@ constexpr int lastReadingCleared = 5;
 void confirmAbort(Tester& tester) {
     int style = style::yesNoDefaultNo;
     showMessage(tester, "Are you sure you want to abort the test?", "Warning!", style);
-    if (style == answer::yes) tester.state.test.abortRequested = true;
+    if (style != answer::yes) return;
+    reportEvent(tester, "operator", "Abort");
+    tester.state.test.abortRequested = true;
 }
 
 void abortTest(Tester& tester) {

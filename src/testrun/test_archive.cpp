@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/event_report.h"
 #include "core/install_path.h"
 #include "core/text_file.h"
 #include "testrun/archive_files.h"
@@ -189,6 +190,8 @@ void archiveFiles(Tester& tester, const std::string& testName, int backlashFileC
     if (state.installation.client2Option) writeOneFile(tester, cyclesFrom);
 
     const auto names = archiveFileNames(testName, backlashFileCount);
+    // The log's last line, before it moves with the others.
+    reportEvent(tester, "test", "Archived in " + folder.text);
     copyToNetStore(tester, names);
     if (!movedIntoArchiveFolder(state, names, folderPath))
         showError(tester,

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/errors.h"
+#include "core/event_report.h"
 #include "core/install_path.h"
 #include "core/text_file.h"
 #include "testrun/test_file_names.h"
@@ -87,15 +88,18 @@ void appendTestNotes(Tester& tester) {
         const auto date = askNote(tester, "Enter date test was run");
         if (!date) return;
         appendRecord(setupFile, *date);
+        reportEvent(tester, "note", "Date test was run: " + *date);
         const auto who = askNote(tester, "Enter who ran the test");
         if (!who) return;
         appendRecord(setupFile, *who);
+        reportEvent(tester, "note", "Who ran the test: " + *who);
         std::optional<std::string> comments;
         {
             CommentBox box(tester);
             comments = askNote(tester, "Enter any additional comments");
         }
         if (!comments) return;
+        if (!comments->empty()) reportEvent(tester, "note", "Comments: " + *comments);
         if (const auto lines = wrapNoteLines(*comments, noteLineWidth); !lines.empty()) appendRecords(setupFile, lines);
     } catch (const FileWriteError& error) {
         int style = style::ok;

@@ -4,6 +4,7 @@
 
 #include "aids/calibration_age.h"
 #include "aids/disk_budget.h"
+#include "aids/event_log.h"
 #include "aids/telemetry.h"
 #include "aids/wear_forecast.h"
 #include "controller/drive_modes.h"
@@ -95,6 +96,7 @@ bool confirmMachineStart(Tester& tester) {
 void startMachine(Tester& tester) {
     auto& state = tester.state;
     auto& test = state.test;
+    startEventLog(tester);
     enterPhase(tester, TestPhase::sealTorquePause);
     test.driveAxis = "X";
     test.brakeAxis = "Y";

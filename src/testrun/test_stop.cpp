@@ -4,6 +4,7 @@
 
 #include "aids/telemetry.h"
 #include "controller/machine_stop.h"
+#include "core/event_report.h"
 #include "testrun/test_archive.h"
 #include "testrun/test_display.h"
 #include "testrun/test_notes.h"
@@ -50,6 +51,7 @@ void stopTest(Tester& tester) {
     showMessage(tester, "Are you sure you want to stop the test?", "Warning!", style);
     // The question waits with the timers running: the test may have been ended meanwhile.
     if (style != answer::yes || state.test.phase == TestPhase::idle) return;
+    reportEvent(tester, "operator", "Stop");
 
     enterPhase(tester, TestPhase::stopping);
     setMenusEnabled(tester, false, false, false);

@@ -147,6 +147,9 @@ void addMenus(Form& form) {
                                    {"mnust", "&Show Temperature"}};
     for (const auto& entry : calibrate) form.addMenu(entry.name, entry.caption, "mnuc");
 
+    form.addMenu("mnulab", "&Lab");
+    form.addMenu("mnuevl", "Event &Log", "mnulab");
+    form.addMenu("mnucat", "Test &Catalogue", "mnulab");
     form.addMenu("mnud", "&Defaults");
     form.addMenu("mnuson", "No S&eals");
     form.addMenu("mnusoff", "S&eals On");

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "core/event_report.h"
 #include "core/waits.h"
 #include "ui/dialogs.h"
 #include "ui/printable_text.h"
@@ -70,6 +71,17 @@ const StyleLayout* layoutOf(int style) {
     }
 }
 
+// The caption of the button that gave `answerCode`, as the operator saw it.
+std::string answerCaption(const Form& form, int answerCode) {
+    switch (answerCode) {
+        case answer::yes: return form("yes").caption;
+        case answer::no: return form("no").caption;
+        case answer::cancel: return form("cancel").caption;
+        case answer::retry: return form("retry").caption;
+        default: return form("okay").caption;
+    }
+}
+
 }  // namespace
 
 void showMessage(Tester& tester, const std::string& text, const std::string& title, int& style) {
@@ -89,6 +101,7 @@ void showMessage(Tester& tester, const std::string& text, const std::string& tit
 
     form.visible = true;
     flags.messageAnswer = 0;
+    reportEvent(tester, "message", title + ": " + text);
 
     if (const StyleLayout* layout = layoutOf(style)) {
         for (auto [name, left] : layout->buttons) {
@@ -110,6 +123,8 @@ void showMessage(Tester& tester, const std::string& text, const std::string& tit
     } while (flags.messageAnswer <= 0 && !flags.messageOk);
 
     form.visible = false;
+    // An answer is the operator's decision only where there was a choice.
+    if (style != style::ok) reportEvent(tester, "answer", answerCaption(form, flags.messageAnswer));
     pauseBriefly(tester.host);
     style = flags.messageAnswer;
 }

@@ -98,4 +98,23 @@ std::vector<std::string> readingsMissingFromOneFile(const std::vector<std::strin
     return missing;
 }
 
+std::vector<std::string> eventLogProblems(const std::string& bytes) {
+    std::vector<std::string> problems;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto end = bytes.find("\r\n", at);
+        if (end == std::string::npos) {
+            problems.push_back("half line at the end: " + bytes.substr(at));
+            break;
+        }
+        const std::string line = bytes.substr(at, end - at);
+        const auto first = line.find('\t');
+        const auto second = first == std::string::npos ? first : line.find('\t', first + 1);
+        if (first != 19 || line[10] != 'T' || second == std::string::npos || second == first + 1)
+            problems.push_back("not an event line: " + line);
+        at = end + 2;
+    }
+    return problems;
+}
+
 }  // namespace gt::testing

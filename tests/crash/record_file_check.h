@@ -30,4 +30,8 @@ std::vector<std::string> intervalProblems(const std::vector<std::string>& dates,
 std::vector<std::string> readingsMissingFromOneFile(const std::vector<std::string>& fullDates,
                                                     const std::vector<std::string>& runDates);
 
+// Problems of a test's event log as a kill left it: every line whole ("2026-01-05T08:00:00",
+// tab, kind, tab, text, CR LF); text after the last CR LF would be a half line.
+std::vector<std::string> eventLogProblems(const std::string& bytes);
+
 }  // namespace gt::testing

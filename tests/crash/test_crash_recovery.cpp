@@ -171,6 +171,13 @@ void CrashRecovery::runRound(int round, std::mt19937& random, Totals& totals) {
     for (const auto& problem : runGaps) ADD_FAILURE() << "m1.run: " << problem;
     const auto missing = readingsMissingFromOneFile(full.dates, run.dates);
     for (const auto& reading : missing) ADD_FAILURE() << reading;
+    // The event log: whole lines only, and every phase the files show already written.
+    const std::string logBytes = fileBytes(installDir / "m1.log");
+    for (const auto& problem : eventLogProblems(logBytes)) ADD_FAILURE() << "m1.log: " << problem;
+    if (hit == Stage::records) {
+        EXPECT_NE(logBytes.find("\tphase\tSeal-torque pause\r\n"), std::string::npos) << logBytes;
+        EXPECT_NE(logBytes.find("\tphase\tApplying torque\r\n"), std::string::npos) << logBytes;
+    }
 
     // The restart.
     const std::string recovery = runExisted            ? "recover_at_startup.gts"
@@ -186,6 +193,13 @@ void CrashRecovery::runRound(int round, std::mt19937& random, Totals& totals) {
         EXPECT_EQ(fileBytes(archive / (testName + ".stp")), setupBytes) << "archived m1.stp";
         if (runExisted) {
             EXPECT_EQ(fileBytes(archive / (testName + ".run")), runBytes) << "archived m1.run";
+        }
+        // What the log held at the kill is kept, and the restart's own lines follow it.
+        if (!logBytes.empty()) {
+            const std::string archivedLog = fileBytes(archive / (testName + ".log"));
+            EXPECT_EQ(archivedLog.substr(0, logBytes.size()), logBytes) << "archived m1.log";
+            EXPECT_NE(archivedLog.find("\ttest\tArchived in C:\\gear_tester\\1-2026\\" + testName), std::string::npos)
+                << archivedLog;
         }
         EXPECT_FALSE(fs::exists(installDir / "m1.run"));
         const std::string listed = fileBytes(installDir / "stp_location.inp");

@@ -25,7 +25,8 @@ TEST_F(MainWindowTest, MenuBarHasItsEntriesInOrderWithTheirAccessKeys) {
     auto form = buildMainWindow(tester);
     EXPECT_EQ(captionsUnder(*form, ""),
               (std::vector<std::string>{"Gears Set&up", "Sta&rt", "Sto&p", "S&how Center Distance", "Saved &Graphs",
-                                        "&Calibrate", "&Defaults", "No S&eals", "S&eals On", "E&xit"}));
+                                        "&Calibrate", "&Lab", "&Defaults", "No S&eals", "S&eals On", "E&xit"}));
+    EXPECT_EQ(captionsUnder(*form, "mnulab"), (std::vector<std::string>{"Event &Log", "Test &Catalogue"}));
     EXPECT_EQ(captionsUnder(*form, "mnusetup"), (std::vector<std::string>{"&Basklash"}));
     EXPECT_EQ(captionsUnder(*form, "mnug"),
               (std::vector<std::string>{"&Wear", "&Efficiency", "&IRTemperature", "&Sound", "We&ar/Efficiency",

@@ -86,6 +86,7 @@ TEST(ArchiveNames, FollowTheWorkingFilesInArchivingOrder) {
                                                                        {"m1.ful", "T17.ful"},
                                                                        {"m1.one", "T17.one"},
                                                                        {"m1.sd", "T17.sd"},
+                                                                       {"m1.log", "T17.log"},
                                                                        {"m1.stp", "T17.stp"}}));
 }
 

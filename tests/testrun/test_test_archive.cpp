@@ -39,8 +39,8 @@ constexpr const char* archive = "3-2005/T17/";
 TEST(TestArchive, T17WithThreeBacklashPassesGoesIntoItsMonthFolderUnderItsName) {
     ArchiveFixture fx;
     fx.tester.state.test.backlashSettings[2] = 4;  // three passes taken
-    fx.writeTestFiles(
-        {"m1.run", "m1-1.bkl", "m1-1.te", "m1-2.bkl", "m1-2.te", "m1-3.bkl", "m1-3.te", "m1.ful", "m1.sd", "m1.stp"});
+    fx.writeTestFiles({"m1.run", "m1-1.bkl", "m1-1.te", "m1-2.bkl", "m1-2.te", "m1-3.bkl", "m1-3.te", "m1.ful", "m1.sd",
+                       "m1.log", "m1.stp"});
     archiveTestFiles(fx.tester);
 
     for (const auto& [working, archived] : std::vector<std::pair<std::string, std::string>>{{"m1.run", "T17.run"},
@@ -49,7 +49,8 @@ TEST(TestArchive, T17WithThreeBacklashPassesGoesIntoItsMonthFolderUnderItsName) 
                                                                                             {"m1-3.bkl", "T17-3.bkl"},
                                                                                             {"m1-3.te", "T17-3.te"},
                                                                                             {"m1.ful", "T17.ful"},
-                                                                                            {"m1.sd", "T17.sd"}}) {
+                                                                                            {"m1.sd", "T17.sd"},
+                                                                                            {"m1.log", "T17.log"}}) {
         EXPECT_EQ(fx.installDir.read(archive + archived), working + " of T17\r\n") << archived;
         EXPECT_FALSE(fx.installDir.exists(working)) << working;
     }
