@@ -18,6 +18,8 @@ void beginMotion(Tester& tester, std::string& axis);
 void stopAxis(Tester& tester, std::string& axis);
 // The largest torque command offset the amplifiers take, V.
 constexpr double offsetVoltsLimit = 10;
+// An offset as the PCI link writes it: the mask "##.####", with 0 V as "0".
+std::string pciOffsetText(double volts);
 
 // Sets the offset voltage (the torque command at zero gains). On the PCI link `volts` becomes
 // its value in the mask "##.####". A value beyond ±offsetVoltsLimit raises ControllerError
