@@ -85,8 +85,6 @@ void expand(const TesterState& state, std::string_view item, std::vector<DriveSt
     }
 }
 
-}  // namespace
-
 double zeroTorqueCommandVolts(const TesterState& state, int motor) {
     const double slope = state.calibration.torqueSlope[motor];
     const double volts = (0 - state.calibration.torqueIntercept[motor]) / slope;
@@ -96,6 +94,8 @@ double zeroTorqueCommandVolts(const TesterState& state, int motor) {
     if (slope == 0 || !std::isfinite(volts) || std::fabs(volts) > offsetVoltsLimit) return 0;
     return volts;
 }
+
+}  // namespace
 
 std::string zeroTorqueOffsetText(const TesterState& state, int motor) {
     const double volts = zeroTorqueCommandVolts(state, motor);

@@ -32,10 +32,9 @@ std::vector<DriveStep> driveModeSequence(const TesterState& state, const std::st
 // that takes the torque off a motor sends that voltage, on both links.
 //
 // The offset voltage at which motor m (0 left, 1 right) gives no torque by its calibration
-// line; 0 when the calibration has no usable slope or puts it beyond the amplifiers' range.
-double zeroTorqueCommandVolts(const TesterState& state, int motor);
-// That voltage as the link writes an offset: "0.0000" on the Ethernet link, "##.####" (0 V as
-// "0") on the PCI link.
+// line, as the link writes an offset: "0.0000" on the Ethernet link, "##.####" (0 V as "0") on
+// the PCI link; 0 V when the calibration has no usable slope or puts that voltage beyond the
+// amplifiers' range.
 std::string zeroTorqueOffsetText(const TesterState& state, int motor);
 // "OFX=" or "OFY=" with the zero-torque offset of the axis's motor.
 std::string zeroTorqueCommand(const TesterState& state, const std::string& axis);
