@@ -26,6 +26,19 @@ std::string soundInput(const std::filesystem::path& installDir) {
     return line.empty() ? "default" : line;
 }
 
+// The simulated rig has the amplifiers the installation names: Glentek ones with glentek.yes,
+// whose first number is their current scale (0 when it holds none).
+sim::SimulatedRigDevices::Options simulatedRig(const std::filesystem::path& installDir) {
+    sim::SimulatedRigDevices::Options options;
+    options.ethernetController = std::filesystem::is_regular_file(installDir / "ethernet.yes");
+    std::ifstream glentek(installDir / "glentek.yes");
+    if (glentek) {
+        options.amplifiers = sim::AmplifierFamily::glentek;
+        if (!(glentek >> options.currentScale)) options.currentScale = 0;
+    }
+    return options;
+}
+
 }  // namespace
 
 RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir,
@@ -52,8 +65,7 @@ RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem
         devices_.digitalIoLibrary = digitalIo_.get();
         return;
     }
-    const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");
-    simulated_ = std::make_unique<sim::SimulatedRigDevices>(host, sim::SimulatedRigDevices::Options{ethernet, true});
+    simulated_ = std::make_unique<sim::SimulatedRigDevices>(host, simulatedRig(installDir));
     simulated_->attach(devices_);
     if (!controllerAddress.empty()) {
         ethernetLink_ = std::make_unique<RedirectedConnection>(host, controllerAddress);

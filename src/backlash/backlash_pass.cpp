@@ -153,7 +153,7 @@ double measureBacklashDuringTest(Tester& tester, std::string& axis) {
         setDriveMode(tester, axis == "X" ? "torq_y" : "torq_x");
         startBacklashFile(pass.run.file, tester.host.now());
         if (test.abortRequested || !takeMeasurements(tester, pass)) {
-            sendCommand(tester, "OF" + axis + "=0");
+            sendCommand(tester, zeroTorqueCommand(state, axis));
             // The archive takes the checks before the next one: this check's files are counted in.
             test.backlashSettings[2] += 1;
             abortTest(tester);

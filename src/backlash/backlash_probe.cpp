@@ -6,6 +6,7 @@
 #include "backlash/backlash_file.h"
 #include "controller/backlash_moves.h"
 #include "controller/controller_channel.h"
+#include "controller/drive_modes.h"
 #include "controller/read_back.h"
 #include "core/format_mask.h"
 #include "core/install_path.h"
@@ -93,7 +94,7 @@ void showBacklashPhase(Tester& tester, const BacklashRun& run, const std::string
 }
 
 std::optional<BacklashReading> backlashAtPosition(Tester& tester, BacklashRun& run) {
-    const std::string release = "OF" + run.axis + "=0";
+    const std::string release = zeroTorqueCommand(tester.state, run.axis);
     auto& host = tester.host;
     showBacklashPhase(tester, run, "probing");
     waitSeconds(host, 0.5);

@@ -54,7 +54,7 @@ struct MenuRun {
 // The end of every run, finished or aborted: no torque left on the pushed axis, the drives
 // off, the window's buttons back.
 void endRun(Tester& tester, MenuRun& menu, bool aborted) {
-    if (aborted) sendCommand(tester, "OF" + menu.run.axis + "=0");
+    if (aborted) sendCommand(tester, zeroTorqueCommand(tester.state, menu.run.axis));
     offerAbort(tester, false);
     hideActionStatus(tester);
     waitSeconds(tester.host, 0.1);

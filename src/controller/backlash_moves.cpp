@@ -112,7 +112,7 @@ MoveEnd ethernetToothMove(Tester& tester, const std::string& axis, double startP
     const auto& state = tester.state;
     const std::string other = otherAxis(axis);
     if (fileExists(installPath(state, "tshoot1.yes")))
-        sendCommand(tester, "OF" + other + "=" + zeroTorqueOffsetText(state, other == "Y" ? 1 : 0));
+        sendCommand(tester, zeroTorqueCommand(state, other));
     else
         setDriveMode(tester, axis == "X" ? "YMO" : "XMO");
     startToothMove(tester, axis);

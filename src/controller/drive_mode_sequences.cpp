@@ -12,24 +12,24 @@ namespace {
 
 using Row = std::vector<std::string_view>;
 
-// PCI link. KPX=hold and KPY=hold carry `backlashDat1`.
+// PCI link. KPX=hold and KPY=hold carry `backlashDat1`; OFX=z0 / OFY=z1 the zero-torque offsets.
 const std::map<std::string_view, Row> pciModes{
-    {"OFF", {"STX", "STY", "MOX", "MOY", "CB1", "CB2", "CB3", "CB4", "OFX=0", "OFY=0"}},
+    {"OFF", {"STX", "STY", "MOX", "MOY", "CB1", "CB2", "CB3", "CB4", "OFX=z0", "OFY=z1"}},
     {"BOTH",
      {"CE2,2", "SB1", "SB2", "SB3", "SB4", "AC25000", "DC25000", "ACY=25000", "DCY=25000", "KPX=.375", "KDX=64",
       "KPY=.375", "KDY=64", "SH"}},
     {"X",
      {"CE2,2", "SB1", "SB2", "SB3", "SB4", "AC25000", "DC25000", "KPX=.375", "KDX=64", "KPY=0", "KDY=0", "KIY=0",
-      "OFY=0", "SH"}},
+      "OFY=z1", "SH"}},
     {"Y",
      {"CE2,2", "SB1", "SB2", "SB3", "SB4", "ACY=25000", "DCY=25000", "KPY=.375", "KDY=64", "KPX=0", "KDX=0", "KIX=0",
-      "OFX=0", "SH"}},
+      "OFX=z0", "SH"}},
     {"SEAL_X", {"CE2,2", "SB1", "SB2", "SB3", "SB4", "AC25000", "DC25000", "KPX=.375", "KDX=64", "SHX"}},
     {"SEAL_Y", {"CE2,2", "SB1", "SB2", "SB3", "SB4", "ACY=25000", "DCY=25000", "KPY=.375", "KDY=64", "SHY"}},
-    {"TM_X", {"SB1", "SB2", "KPX=0", "KDX=0", "KIX=0", "OFX=0"}},
-    {"TM_Y", {"SB3", "SB4", "KPY=0", "KDY=0", "KIY=0", "OFY=0"}},
-    {"TORQ_X", {"SB1", "SB2", "SB3", "SB4", "KPX=hold", "KDX=64", "KPY=0", "KDY=0", "KIY=0", "OFY=0", "SH"}},
-    {"TORQ_Y", {"SB1", "SB2", "SB3", "SB4", "KPY=hold", "KDY=64", "KPX=0", "KDX=0", "KIX=0", "OFX=0", "SH"}},
+    {"TM_X", {"SB1", "SB2", "KPX=0", "KDX=0", "KIX=0", "OFX=z0"}},
+    {"TM_Y", {"SB3", "SB4", "KPY=0", "KDY=0", "KIY=0", "OFY=z1"}},
+    {"TORQ_X", {"SB1", "SB2", "SB3", "SB4", "KPX=hold", "KDX=64", "KPY=0", "KDY=0", "KIY=0", "OFY=z1", "SH"}},
+    {"TORQ_Y", {"SB1", "SB2", "SB3", "SB4", "KPY=hold", "KDY=64", "KPX=0", "KDX=0", "KIX=0", "OFX=z0", "SH"}},
 };
 
 // Ethernet link, after "MG TIME". [CE] is the encoder configuration, left out with either
@@ -84,15 +84,32 @@ void expand(const TesterState& state, std::string_view item, std::vector<DriveSt
     }
 }
 
-}  // namespace
-
-std::string zeroTorqueOffsetText(const TesterState& state, int motor) {
+double zeroTorqueCommandVolts(const TesterState& state, int motor) {
     const double slope = state.calibration.torqueSlope[motor];
     const double volts = (0 - state.calibration.torqueIntercept[motor]) / slope;
     // A calibration without slope has no zero-torque voltage, and one beyond the amplifiers'
-    // range is no calibration: the amplifier's neutral 0 V is sent rather than such a number.
-    if (slope == 0 || !std::isfinite(volts) || std::fabs(volts) > offsetVoltsLimit) return "0.0000";
-    return formatNumber(volts, "0.0000");
+    // range is no calibration: 0 V is sent rather than such a number, and the start of a test
+    // says what it brakes with (zeroTorqueMismatch).
+    if (slope == 0 || !std::isfinite(volts) || std::fabs(volts) > offsetVoltsLimit) return 0;
+    return volts;
+}
+
+}  // namespace
+
+std::string zeroTorqueOffsetText(const TesterState& state, int motor) {
+    const double volts = zeroTorqueCommandVolts(state, motor);
+    return state.installation.ethernetController ? formatNumber(volts, "0.0000") : pciOffsetText(volts);
+}
+
+std::string zeroTorqueCommand(const TesterState& state, const std::string& axis) {
+    const int motor = axis == "Y" ? 1 : 0;
+    return "OF" + axis + "=" + zeroTorqueOffsetText(state, motor);
+}
+
+double zeroTorqueMismatch(const TesterState& state, int motor) {
+    const auto& calibration = state.calibration;
+    const double sent = numericValue(zeroTorqueOffsetText(state, motor));
+    return calibration.torqueIntercept[motor] + calibration.torqueSlope[motor] * sent;
 }
 
 std::vector<DriveStep> driveModeSequence(const TesterState& state, const std::string& mode) {

@@ -30,8 +30,19 @@ std::vector<DriveStep> driveModeSequence(const TesterState& state, const std::st
 // The largest torque command offset the amplifiers take, V.
 constexpr double offsetVoltsLimit = 10;
 
+// Zero torque is not 0 V: the amplifiers give none at the voltage where the torque
+// calibration's line crosses zero (about 2.46 V with the factory calibration). Every command
+// that takes the torque off a motor sends that voltage, on both links.
+//
 // The offset voltage at which motor m (0 left, 1 right) gives no torque by its calibration
-// line, with the mask "0.0000"; "0.0000" when the calibration has no usable slope.
+// line, as the link writes an offset: "0.0000" on the Ethernet link, "##.####" (0 V as "0") on
+// the PCI link; 0 V when the calibration has no usable slope or puts that voltage beyond the
+// amplifiers' range.
 std::string zeroTorqueOffsetText(const TesterState& state, int motor);
+// "OFX=" or "OFY=" with the zero-torque offset of the axis's motor.
+std::string zeroTorqueCommand(const TesterState& state, const std::string& axis);
+// The torque (in-lb) that the calibration in use gives at the zero-torque offset sent to motor
+// m: 0 up to rounding, unless the calibration left 0 V to be sent in its place.
+double zeroTorqueMismatch(const TesterState& state, int motor);
 
 }  // namespace gt

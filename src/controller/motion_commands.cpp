@@ -14,11 +14,14 @@
 
 namespace gt {
 
-namespace {
-
-bool hasDigit(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+std::string pciOffsetText(double volts) {
+    const std::string text = formatNumber(volts, "##.####");
+    // The mask writes 0 V as a lone "."; the controller is sent the number it stands for.
+    const bool digit = std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    return digit ? text : "0";
 }
+
+namespace {
 
 // An axis that is still moving after `limitSeconds` has both motors stopped and switched off and
 // raises ControllerError, so that the operation that moved it goes no further.
@@ -86,11 +89,7 @@ void setTorqueOffset(Tester& tester, std::string& axis, std::string& volts) {
         throw ControllerError(ControllerError::Failure::answer, "Torque offset out of range",
                               "The torque offset of the " + axis + " axis would be " + volts +
                                   " V, outside the amplifiers' range of -10 to 10 V: check the torque calibration.");
-    if (!tester.state.installation.ethernetController) {
-        volts = formatNumber(numericValue(volts), "##.####");
-        // The mask writes 0 V as a lone "."; the controller is sent the number it stands for.
-        if (!hasDigit(volts)) volts = "0";
-    }
+    if (!tester.state.installation.ethernetController) volts = pciOffsetText(numericValue(volts));
     sendCommand(tester, "OF" + axis + "=" + volts);
 }
 

@@ -149,6 +149,12 @@ SoundReading readSound(Tester& tester, int slot, double when) {
     auto& instruments = tester.state.instruments;
     const auto path = soundFilePath(tester.state.installation.installDir, slot);
     std::string level, spectrum;
+    // The header belongs to the test from its first reading, whatever that reading gives.
+    try {
+        if (!std::filesystem::exists(path)) appendSoundRecord(path, soundHeaderLine(bandNames));
+    } catch (const FileWriteError&) {
+        return notTaken(tester, SoundReading::failed);
+    }
     waitSeconds(tester.host, settleSeconds);
     if (const auto result = request(tester, instruments.soundLevelLink, level); result != analyzerResult::ok)
         return refusedRequest(tester, result);
@@ -169,7 +175,6 @@ SoundReading readSound(Tester& tester, int slot, double when) {
     const int bands = readSpectrumBands(spectrum, levels);
     for (int band = 1; band <= bands; ++band) line += "," + printForm(numericValue(levels[band]));
     try {
-        if (!std::filesystem::exists(path)) appendSoundRecord(path, soundHeaderLine(bandNames));
         appendSoundRecord(path, line);
     } catch (const FileWriteError&) {
         return notTaken(tester, SoundReading::failed);

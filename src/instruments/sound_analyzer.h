@@ -28,7 +28,8 @@ enum class SoundReading {
 };
 
 // Reads the wideband level and the third-octave bands and appends them to m<slot>.sd with the
-// record's date-time `when` (the file is created with its header first). Takes at least 2.5 s,
+// record's date-time `when`. The file is created with its header before anything is asked,
+// so a test's m<slot>.sd holds it whatever its first reading gives. Takes at least 2.5 s,
 // processing events. A reading that is not taken leaves soundLevel[0] at "0.0", the files' mark
 // for no sound, and m<slot>.sd without a line.
 SoundReading readSound(Tester& tester, int slot, double when);

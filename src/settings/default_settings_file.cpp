@@ -62,9 +62,11 @@ std::string replaceRefusedSettings(TesterState& state) {
         double factoryValue;
         const char* name;
     };
+    // A seal torque delay of 0 is no pause: the torque comes at the first minute's tick, as with 1.
+    if (!(settings.sealTorqueDelayMinutes >= 0) || !std::isfinite(settings.sealTorqueDelayMinutes))
+        replace(settings.sealTorqueDelayMinutes, factory.defaults.sealTorqueDelayMinutes, "seal torque delay");
     for (const auto& [value, factoryValue, name] :
-         {Positive{&settings.sealTorqueDelayMinutes, factory.defaults.sealTorqueDelayMinutes, "seal torque delay"},
-          Positive{&settings.centerDistanceTolerance, factory.defaults.centerDistanceTolerance,
+         {Positive{&settings.centerDistanceTolerance, factory.defaults.centerDistanceTolerance,
                    "center distance tolerance"},
           Positive{&settings.recordIntervalMinutes, factory.defaults.recordIntervalMinutes, "record interval"},
           Positive{&settings.wearFailureLimit, factory.defaults.wearFailureLimit, "wear failure limit"}}) {

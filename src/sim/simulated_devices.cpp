@@ -7,6 +7,7 @@ namespace gt::sim {
 
 SimulatedRigDevices::SimulatedRigDevices(Host& host, Options options)
     : library(controller, host), acquisition(host, analogSignals), analyzer(rig, host) {
+    analogSignals.fitAmplifiers(options.amplifiers, options.currentScale);
     if (options.ethernetController && options.servedOverTcp)
         connection = std::make_unique<ServedConnection>(controller, host);
     else

@@ -28,6 +28,8 @@ public:
     struct Options {
         bool ethernetController = false;
         bool servedOverTcp = true;  // Ethernet only: false keeps the link in process (fast tests)
+        AmplifierFamily amplifiers = AmplifierFamily::factory;
+        double currentScale = 0;  // Glentek: in-lb per A, the number in glentek.yes
     };
 
     SimulatedRigDevices(Host& host, Options options);

@@ -1,5 +1,6 @@
 #include "testrun/test_start.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "aids/calibration_age.h"
@@ -10,6 +11,7 @@
 #include "controller/drive_modes.h"
 #include "controller/motion_commands.h"
 #include "core/errors.h"
+#include "core/format_mask.h"
 #include "core/install_path.h"
 #include "core/numeric_text.h"
 #include "core/record_files.h"
@@ -32,6 +34,10 @@ constexpr double minutesPerDay = 1440;
 constexpr double hoursPerDay = 24;
 // The live plot is this much wider than the test needs.
 constexpr double plotWidthMargin = 1.05;
+// How far the torque of a zero-torque command may stray before the operator is told: a share
+// of the test torque, and never less than the torque ramp's tolerance.
+constexpr double zeroTorqueShareOfTest = 0.05;
+constexpr double torqueToleranceInLb = 0.1;
 
 void backToIdle(Tester& tester) {
     enterPhase(tester, TestPhase::idle);
@@ -104,7 +110,9 @@ void startMachine(Tester& tester) {
 
     showActionStatus(tester, "Rotating backward one revolution.");
     rotateBackAndPreset(tester, test.driveAxis);
-    const double pauseEnd = tester.host.now() + state.defaults.sealTorqueDelayMinutes / minutesPerDay;
+    // The pause ends at a whole minute's tick, the first one at the earliest (a delay of 0 too).
+    const double pauseMinutes = std::max(1.0, std::ceil(state.defaults.sealTorqueDelayMinutes));
+    const double pauseEnd = tester.host.now() + pauseMinutes / minutesPerDay;
     showActionStatus(tester,
                      "Test is running with minimal torque applied. Waiting for the seal torque pause cycle to be "
                      "completed at " +
@@ -148,6 +156,29 @@ std::optional<std::filesystem::path> readableNetworkStore(const TesterState& sta
 }
 
 }  // namespace
+
+bool acceptZeroTorqueCommands(Tester& tester) {
+    const auto& state = tester.state;
+    const double testTorque = std::fabs(numericValue(state.testSetup[setupRow::torqueAndDuration][0]));
+    const double allowed = std::max(zeroTorqueShareOfTest * testTorque, torqueToleranceInLb);
+    std::string found;
+    for (int motor = 0; motor < 2; ++motor) {
+        const double torque = zeroTorqueMismatch(state, motor);
+        if (std::fabs(torque) <= allowed) continue;
+        found += std::string(found.empty() ? "" : "\r") + (motor == 0 ? "Left" : "Right") +
+                 " motor: " + zeroTorqueOffsetText(state, motor) + " V, at which the calibration gives " +
+                 formatNumber(torque, "0.0") + " in-lb.";
+    }
+    if (found.empty()) return true;
+    int style = style::okCancel;
+    showMessage(tester,
+                "The torque calibration in use has no zero-torque voltage within the amplifiers' range, so the "
+                "commands that take the torque off send instead:\r" +
+                    found + "\rThat is more than " + shortestNumber(100 * zeroTorqueShareOfTest) +
+                    " % of the test torque.  Check the torque calibration.\r\rStart the test anyway?",
+                "WARNING!", style);
+    return style == answer::ok;
+}
 
 double testDurationHours(const TesterState& state) {
     return numericValue(state.testSetup[setupRow::torqueAndDuration][1]);
@@ -203,7 +234,7 @@ void startTest(Tester& tester) {
         backToIdle(tester);
         return;
     }
-    if (!acceptTestShorterThanPause(tester) || !confirmMachineStart(tester)) {
+    if (!acceptTestShorterThanPause(tester) || !acceptZeroTorqueCommands(tester) || !confirmMachineStart(tester)) {
         backToIdle(tester);
         return;
     }

@@ -12,6 +12,11 @@ namespace gt {
 // seal-torque timer then counts the pause until the test torque is applied (applyTestTorque).
 void startTest(Tester& tester);
 
+// Before anything moves: where a command that takes the torque off would brake by the
+// calibration in use (it has no zero-torque voltage within the amplifiers' range), the operator
+// is told with how much and may still start; false when the operator cancels.
+bool acceptZeroTorqueCommands(Tester& tester);
+
 // The set-up's duration of the test.
 double testDurationHours(const TesterState& state);
 

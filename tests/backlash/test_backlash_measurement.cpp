@@ -45,6 +45,21 @@ std::vector<double> backlashCounts(const std::filesystem::path& file) {
     return counts;
 }
 
+// Every offset the measured axis X is sent is a probe or its zero-torque offset: a release to
+// 0 V would leave the rig's amplifiers pushing with the calibration's intercept (about 199 in-lb).
+void expectOnlyProbesAndZeroTorque(const std::vector<std::string>& sent, const TesterState& state) {
+    const auto run = backlashRun(state, "X");
+    int releases = 0;
+    for (const auto& command : sent) {
+        if (!command.starts_with("OFX=")) continue;
+        const auto volts = command.substr(4);
+        if (volts == run.firstProbe || volts == run.secondProbe) continue;
+        EXPECT_EQ(command, zeroTorqueCommand(state, "X"));
+        ++releases;
+    }
+    EXPECT_GE(releases, 1);
+}
+
 // On the rig, a stopped mesh probed gives the free play it was given, tooth by tooth: the
 // measurement visits 1, 1 + s, ... (here s = 3) and finds each tooth's play, the far-off one
 // included, which the menu measurement records as it is.
@@ -70,7 +85,10 @@ TEST(MeasureBacklash, FindsTheFreePlayOfEachToothTheRigWasGiven) {
     }
     EXPECT_EQ(backlashCounts(fx.installDir.path() / "m1-0.bkl"), expected);
     EXPECT_NEAR(average, inches / expected.size(), 1e-9);
-    // Left with the drives off and no push on the gear.
+    // Left with the drives off and no push on the gear: each tooth's probe, the last one too,
+    // is released at the zero-torque offset.
+    EXPECT_EQ(zeroTorqueCommand(fx.tester.state, "X"), "OFX=2.4600");
+    expectOnlyProbesAndZeroTorque(fx.sent(), fx.tester.state);
     EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn || fx.rig().axis(sim::axisY).motorOn);
     EXPECT_FALSE(fx.windows["mainmnu"]("Abort").visible);
 }
@@ -96,31 +114,36 @@ TEST(MeasureBacklash, OffersAbortDuringTheTurnBack) {
     EXPECT_TRUE(offered);
     const auto sent = fx.sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "OFX=0.1"), 0);
+    expectOnlyProbesAndZeroTorque(sent, fx.tester.state);
     EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn);
 }
 
-// An abort during a tooth move ends the run with what was recorded, no torque offset left on
-// the pushed axis and the drives off.
-TEST(MeasureBacklash, AnAbortLeavesNoOffsetOnTheAxis) {
-    RigFixture fx(Link::pci);
-    auto messages = testing::answerEveryMessage(fx.tester);
-    fx.windows.load(buildMainWindow(fx.tester));
-    setGears(fx.tester.state, "30");
-    fx.tester.state.test.teethToCheck = "30";
-    Timer abort(
-        fx.host, [&] { fx.tester.state.test.abortRequested = true; }, 60000);
-    abort.setEnabled(true);
-    std::string axis = "X";
-    measureBacklash(fx.tester, axis);
-    const auto sent = fx.sent();
-    const auto release = std::find(sent.rbegin(), sent.rend(), "OFX=0");
-    ASSERT_NE(release, sent.rend());
-    EXPECT_EQ(sent.back(), "OFY=0");
-    EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn);
-    EXPECT_EQ(fx.rig().axis(sim::axisX).offsetVolts, 0);
-    const auto recorded = backlashCounts(fx.installDir.path() / "m1-0.bkl");
-    EXPECT_GE(recorded.size(), 1U);
-    EXPECT_LT(recorded.size(), 30U);
+// An abort during a tooth move ends the run with what was recorded, no torque left on the pushed
+// axis and the drives off, on either link.
+TEST(MeasureBacklash, AnAbortLeavesNoTorqueOnTheAxis) {
+    for (Link link : {Link::pci, Link::ethernet}) {
+        SCOPED_TRACE(link == Link::pci ? "pci" : "ethernet");
+        RigFixture fx(link);
+        auto messages = testing::answerEveryMessage(fx.tester);
+        fx.windows.load(buildMainWindow(fx.tester));
+        setGears(fx.tester.state, "30");
+        fx.tester.state.test.teethToCheck = "30";
+        Timer abort(
+            fx.host, [&] { fx.tester.state.test.abortRequested = true; }, 60000);
+        abort.setEnabled(true);
+        std::string axis = "X";
+        measureBacklash(fx.tester, axis);
+        const auto sent = fx.sent();
+        expectOnlyProbesAndZeroTorque(sent, fx.tester.state);
+        EXPECT_EQ(sent.back(), zeroTorqueCommand(fx.tester.state, "Y"));
+        EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn);
+        const auto& amplifier = fx.rig().amplifier(sim::axisX);
+        EXPECT_NEAR(amplifier.inLbPerVolt * (fx.rig().axis(sim::axisX).offsetVolts - amplifier.zeroTorqueVolts), 0,
+                    0.01);
+        const auto recorded = backlashCounts(fx.installDir.path() / "m1-0.bkl");
+        EXPECT_GE(recorded.size(), 1U);
+        EXPECT_LT(recorded.size(), 30U);
+    }
 }
 
 // Values the measurement would divide by or never step with are refused before anything moves.
@@ -161,7 +184,7 @@ TEST(BacklashAtPosition, UndoesACounterWrapAndTakesThePressureAngleInDegrees) {
         EXPECT_DOUBLE_EQ(reading->counts, client2 ? 10 * 0.93969262078590843 : 10);
         EXPECT_DOUBLE_EQ(reading->inches, 22.0 / 7 * (30.0 / 8) * reading->counts / 4096);
         EXPECT_EQ(fx.library.commands,
-                  (std::vector<std::string>{"OFX=0.1", "TPX", "TPY", "OFX=-0.1", "TPX", "TPY", "OFX=0"}));
+                  (std::vector<std::string>{"OFX=0.1", "TPX", "TPY", "OFX=-0.1", "TPX", "TPY", "OFX=2.46"}));
     }
 }
 
@@ -228,13 +251,13 @@ TEST(MeasureBacklashDuringTest, RestoresSpeedThenRampsTheBrakeBackOrStopsTheTest
             EXPECT_EQ(state.test.phase, TestPhase::running);
             EXPECT_TRUE(messages->empty());
         } else {
-            // Only the drive mode "OFF" touches the brake's offset, to zero.
-            for (const auto& command : ramp) EXPECT_EQ(command, "OFY=0");
+            // Only the drive mode "OFF" touches the brake's offset, to zero torque.
+            for (const auto& command : ramp) EXPECT_EQ(command, "OFY=2.4755");
             EXPECT_EQ(state.test.phase, TestPhase::halted);
             EXPECT_EQ(
                 fx.windows["mainmnu"]("tei").caption,
                 "Test stopped: the drive did not return to its speed after the backlash check. Select Stop Test.");
-            EXPECT_EQ(sent.back(), "OFY=0");
+            EXPECT_EQ(sent.back(), "OFY=2.4755");
             EXPECT_LT((fx.host.now() - start) * 86400, 400);
         }
         EXPECT_EQ(backlashCounts(fx.installDir.path() / "m1-2.bkl").size(), 2U);
@@ -306,6 +329,8 @@ TEST(MeasureBacklashDuringTest, AnAbortEndsTheTestWithNoBrakeTorqueLeft) {
     EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn || fx.rig().axis(sim::axisY).motorOn);
     // Switched off at its zero-torque voltage: switched on again it would not brake.
     EXPECT_NEAR(fx.rig().axis(sim::axisY).offsetVolts, fx.rig().amplifier(sim::axisY).zeroTorqueVolts, 1e-3);
+    // The probed axis too is let go at its zero-torque voltage, never at 0 V.
+    expectOnlyProbesAndZeroTorque(fx.sent(), state);
     EXPECT_TRUE(fx.installDir.exists("1-2026/T30/T30-1.bkl"));
     EXPECT_FALSE(fx.installDir.exists("m1-1.bkl"));
 }

@@ -151,9 +151,9 @@ TEST(MoveToToothPosition, StopsAnAxisThatDoesNotComeToRestAndSwitchesTheDrivesOf
     const auto& sent = fx.library.commands;
     const auto stop = std::find(std::find(sent.begin(), sent.end(), "IPX=-4232"), sent.end(), "STX");
     ASSERT_NE(stop, sent.end());
-    EXPECT_EQ(
-        std::vector<std::string>(stop, sent.end()),
-        (std::vector<std::string>{"STX", "STX", "STY", "MOX", "MOY", "CB1", "CB2", "CB3", "CB4", "OFX=0", "OFY=0"}));
+    EXPECT_EQ(std::vector<std::string>(stop, sent.end()),
+              (std::vector<std::string>{"STX", "STX", "STY", "MOX", "MOY", "CB1", "CB2", "CB3", "CB4", "OFX=2.46",
+                                        "OFY=2.4755"}));
     // 5 s to settle and 4232 counts at 1500 counts/s.
     EXPECT_LT(fx.host.now(), testing::testStartSerial + 9.0 / 86400);
 }
@@ -173,7 +173,7 @@ TEST(BacklashMoves, AnAbortDuringTheMoveStopsTheAxisAndSwitchesTheDrivesOff) {
         const auto sent = fx.sent();
         const auto stop = std::find(sent.begin(), sent.end(), "STX");
         ASSERT_NE(stop, sent.end());
-        EXPECT_EQ(sent.back(), "OFY=0");
+        EXPECT_EQ(sent.back(), "OFY=2.4755");
         EXPECT_FALSE(fx.rig().axis(sim::axisX).motorOn || fx.rig().axis(sim::axisY).motorOn);
     }
 }

@@ -53,6 +53,29 @@ TEST(DriveModes, WithoutHardwareOrControllerNothingIsSentAndTheNameIsLeft) {
     }
 }
 
+// Every mode that takes the torque off a motor leaves it at its calibration's zero-torque
+// voltage, which on the rig's amplifiers gives no torque, whichever link sends it.
+TEST(DriveModes, EveryOffsetAModeSendsTakesTheTorqueOffOnBothLinks) {
+    for (Link link : {Link::pci, Link::ethernet}) {
+        for (const char* mode : {"OFF", "X", "Y", "TM_X", "TM_Y", "TORQ_X", "TORQ_Y"}) {
+            SCOPED_TRACE(std::string(link == Link::pci ? "pci " : "ethernet ") + mode);
+            RigFixture fx(link);
+            setDriveMode(fx.tester, mode);
+            int offsets = 0;
+            for (const auto& command : fx.sent()) {
+                if (!command.starts_with("OF")) continue;
+                ++offsets;
+                const int axis = command[2] == 'Y' ? sim::axisY : sim::axisX;
+                EXPECT_EQ(command.substr(4), axis == sim::axisY ? "2.4755" : link == Link::pci ? "2.46" : "2.4600");
+                const auto& amplifier = fx.rig().amplifier(axis);
+                const double volts = fx.rig().axis(axis).offsetVolts;
+                EXPECT_NEAR(amplifier.inLbPerVolt * (volts - amplifier.zeroTorqueVolts), 0, 0.01) << command;
+            }
+            EXPECT_GE(offsets, 1);
+        }
+    }
+}
+
 TEST(DriveModes, AZeroTorqueSlopeSendsTheNeutralOffsetNotAnInfinity) {
     RigFixture fx(Link::ethernet);
     fx.tester.state.calibration.torqueSlope = {0, -83.47692};
@@ -66,6 +89,24 @@ TEST(DriveModes, AZeroTorqueSlopeSendsTheNeutralOffsetNotAnInfinity) {
     fx.tester.state.calibration.torqueIntercept[1] = 206.647;
     fx.tester.state.calibration.torqueSlope[1] = 1e-300;  // a voltage of 300 digits
     EXPECT_EQ(zeroTorqueOffsetText(fx.tester.state, 1), "0.0000");
+    fx.tester.state.installation.ethernetController = false;
+    EXPECT_EQ(zeroTorqueOffsetText(fx.tester.state, 1), "0");
+}
+
+// The torque a zero-torque command brakes with by the calibration in use: nothing beyond
+// rounding where the calibration has its zero within the amplifiers' range, its intercept at the
+// 0 V sent in its place otherwise.
+TEST(DriveModes, TheZeroTorqueMismatchIsTheTorqueAtTheOffsetSent) {
+    for (Link link : {Link::pci, Link::ethernet}) {
+        RigFixture fx(link);
+        auto& calibration = fx.tester.state.calibration;
+        EXPECT_NEAR(zeroTorqueMismatch(fx.tester.state, 0), 0, 0.005);
+        EXPECT_NEAR(zeroTorqueMismatch(fx.tester.state, 1), 0, 0.005);
+        calibration.torqueSlope[1] = 0;
+        EXPECT_DOUBLE_EQ(zeroTorqueMismatch(fx.tester.state, 1), 206.647);
+        calibration.torqueSlope[1] = 8;  // zero torque at 25.8 V, beyond the amplifiers
+        EXPECT_DOUBLE_EQ(zeroTorqueMismatch(fx.tester.state, 1), 206.647);
+    }
 }
 
 // "OFF" on the Ethernet link waits for each motor to be at rest before switching it off: here

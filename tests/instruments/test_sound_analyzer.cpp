@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -116,12 +117,9 @@ TEST(SoundReplies, OnlyTheLeadingNumberAndTheBandsFoundGoIntoTheSoundFile) {
         f.analyzer.answerNextRequests({level, spectrum});
         const auto reading = readSound(f.tester, 1, when);
         EXPECT_EQ(reading, line.empty() ? SoundReading::failed : SoundReading::taken) << level;
-        if (line.empty()) {
-            EXPECT_EQ(f.tester.state.instruments.soundLevel[0], "0.0") << level;
-            EXPECT_EQ(f.fileText("m1.sd"), "") << level;
-        } else {
-            EXPECT_EQ(f.fileText("m1.sd"), header + line) << level;
-        }
+        // The header stands from the test's first reading, whatever that reading gives.
+        EXPECT_EQ(f.fileText("m1.sd"), header + line) << level;
+        if (line.empty()) EXPECT_EQ(f.tester.state.instruments.soundLevel[0], "0.0") << level;
     }
 }
 
@@ -142,10 +140,12 @@ TEST(SoundReplies, AReadingTakesAtLeastTwoAndAHalfSecondsAndAHungOneEndsWithinIt
     EXPECT_GE(f.host.clockSeconds() - start, 2.5);
 
     f.analyzer.injectFault(sim::AnalyzerFault::hanging);
+    std::filesystem::remove(f.installDir.path() / "m1.sd");  // as at the first reading of a test
     start = f.host.clockSeconds();
     EXPECT_EQ(readSound(f.tester, 1, when), SoundReading::hung);
     EXPECT_LT(f.host.clockSeconds() - start, analyzerAnswerSeconds + 1);
     EXPECT_EQ(f.tester.state.instruments.soundLevel[0], "0.0");
+    EXPECT_EQ(f.fileText("m1.sd"), header);
 }
 
 }  // namespace

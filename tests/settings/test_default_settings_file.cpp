@@ -70,6 +70,24 @@ TEST_F(DefaultSettingsFileTest, ShortFileKeepsFactoryValuesForWhatIsMissingAndSa
     EXPECT_EQ(mainWindow(tester)("lrl", 2).caption, "Wear (mm.):");
 }
 
+// A seal torque delay of 0 is no pause (the torque comes at the first minute's tick) and is read
+// as it stands; only a delay that no pause could have takes the factory 240 minutes.
+TEST_F(DefaultSettingsFileTest, ASealTorqueDelayOfZeroIsKeptAndOnlyANegativeOneIsReplaced) {
+    struct Case {
+        const char* line;
+        double delay;
+        bool warned;
+    };
+    for (const auto& [line, delay, warned] : {Case{"0", 0, false}, Case{"1", 1, false}, Case{"-5", 240, true}}) {
+        mark("dflt-m5.inp", std::string("english\r\n") + line + "\r\n.001\r\n1\r\n.125\r\nno\r\n158313\r\n\r\n");
+        const auto shownBefore = messages->size();
+        loadDefaults(tester);
+        EXPECT_EQ(settings().sealTorqueDelayMinutes, delay) << line;
+        ASSERT_EQ(messages->size(), shownBefore + (warned ? 1 : 0)) << line;
+        if (warned) EXPECT_NE(messages->back().text.find("seal torque delay -5"), std::string::npos);
+    }
+}
+
 // Loading applies Save's rules: no test could start on a record interval of 0, and the analyzer
 // knows no fifth weighting. Without sound measurement the filter is no setting and is let be.
 TEST_F(DefaultSettingsFileTest, ValuesThatSaveRefusesFallBackToTheFactoryValuesWithOneWarning) {

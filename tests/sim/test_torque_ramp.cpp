@@ -18,23 +18,31 @@ namespace {
 struct Link {
     const char* name;
     bool ethernet;
-    double pauseTorque;  // the brake's torque under drive mode "X", in-lb
+    bool glentek;  // the installation's amplifiers, and the simulated rig's
 };
+
+constexpr double glentekCurrentScale = 2.5;  // in-lb per A
 
 // The program's ramp of the brake torque at the end of the seal-torque pause, step by step as
 // the test start takes it, on the simulated rig over one link with the factory calibration and
-// no seals fitted: the left motor runs at 1500 RPM and the right one brakes toward 100 in-lb.
+// no seals fitted: the left motor runs at 1500 RPM and the right one brakes toward the target
+// (40 in-lb with Glentek amplifiers, whose monitor spans ±46 in-lb at the factory scale).
 struct TorqueRamp : ::testing::TestWithParam<Link>, testing::TesterFixture {
-    sim::SimulatedRigDevices rigDevices{host, {GetParam().ethernet, false}};
+    sim::SimulatedRigDevices rigDevices{
+        host,
+        {GetParam().ethernet, false, GetParam().glentek ? sim::AmplifierFamily::glentek : sim::AmplifierFamily::factory,
+         glentekCurrentScale}};
     sim::SimulatedRig& rig = rigDevices.rig;
 
-    static constexpr double target = 100;
+    const double target = GetParam().glentek ? 40 : 100;
 
     void SetUp() override {
         rigDevices.attach(devices);
         auto& state = tester.state;
         state.installation.countsPerRevolution = 4096;
         state.installation.ethernetController = GetParam().ethernet;
+        state.installation.glentekAmps = GetParam().glentek;
+        state.installation.glentekValue = glentekCurrentScale;
         installDir.write("ethernet.yes", "192.168.0.40\r\n");
         setFactoryCalibration(state);
         openController(tester);
@@ -56,10 +64,12 @@ struct TorqueRamp : ::testing::TestWithParam<Link>, testing::TesterFixture {
 
 TEST_P(TorqueRamp, CrossesTheTargetWithinTwentyStepsAndSettlesOnIt) {
     const auto& calibration = tester.state.calibration;
-    EXPECT_NEAR(rig.offsetTorque(sim::axisY), GetParam().pauseTorque, 0.01);
+    // The seal-torque pause brakes with nothing: the brake sits at its zero-torque voltage.
+    EXPECT_NEAR(rig.offsetTorque(sim::axisY), 0, 0.01);
 
-    double volts = std::floor(100 * (5 - calibration.torqueIntercept[1]) / calibration.torqueSlope[1]) / 100;
-    ASSERT_DOUBLE_EQ(volts, 2.41);
+    const double start = GetParam().glentek ? -3 : 5;
+    double volts = std::floor(100 * (start - calibration.torqueIntercept[1]) / calibration.torqueSlope[1]) / 100;
+    ASSERT_DOUBLE_EQ(volts, GetParam().glentek ? 2.51 : 2.41);
     double step = -0.1, previous = target, torque = 0;
     int steps = 0, firstCrossing = 0, crossings = 0;
     while (steps < 60) {
@@ -76,8 +86,8 @@ TEST_P(TorqueRamp, CrossesTheTargetWithinTwentyStepsAndSettlesOnIt) {
         previous = torque;
     }
 
-    EXPECT_GE(firstCrossing, 10);
-    EXPECT_LE(firstCrossing, 13);
+    EXPECT_GE(firstCrossing, GetParam().glentek ? 4 : 10);
+    EXPECT_LE(firstCrossing, GetParam().glentek ? 8 : 13);
     EXPECT_GE(crossings, 2);  // back by 0.01 V, then on by 0.001 V
     EXPECT_LE(steps, 25);
     EXPECT_NEAR(torque, target, 0.5);
@@ -85,12 +95,13 @@ TEST_P(TorqueRamp, CrossesTheTargetWithinTwentyStepsAndSettlesOnIt) {
     const auto& signals = rigDevices.analogSignals;
     EXPECT_GT(signals.sealDragTorque(sim::axisY), 2);
     EXPECT_NEAR(torque, rig.offsetTorque(sim::axisY) + signals.sealDragTorque(sim::axisY), 0.5);
+    // The current the program works out from the torque is the one the amplifier draws.
+    if (GetParam().glentek) EXPECT_NEAR(signals.motorCurrent(sim::axisY), torque / glentekCurrentScale, 0.3);
 }
 
-// On the Ethernet link the pause's offset is the calibration's zero-torque voltage; the PCI
-// link sends 0 V, which on these amplifiers is the calibration line's intercept.
-INSTANTIATE_TEST_SUITE_P(BothLinks, TorqueRamp,
-                         ::testing::Values(Link{"pci", false, 206.647}, Link{"ethernet", true, 0}),
+INSTANTIATE_TEST_SUITE_P(BothLinksAndAmplifiers, TorqueRamp,
+                         ::testing::Values(Link{"pci", false, false}, Link{"ethernet", true, false},
+                                           Link{"pciGlentek", false, true}, Link{"ethernetGlentek", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -64,6 +64,31 @@ TEST_F(TestStart, RecordsOfAnEarlierTestAreArchivedBeforeTheSetUpReplacesThem) {
     EXPECT_EQ(readLines(installDir.path() / "m1.ful").size(), 1u) << "the new test's header alone";
 }
 
+// A calibration whose zero-torque voltage the amplifiers cannot take leaves 0 V to be sent where
+// the torque should come off; the operator hears with how much it would brake, before anything
+// moves, and may cancel. A usable calibration asks nothing.
+TEST(ZeroTorqueCommands, ACalibrationWithoutAUsableZeroTorqueIsToldBeforeTheMachineMoves) {
+    testing::TesterFixture fx;
+    testing::SimulatedRig rig{fx.host, fx.devices};
+    auto messages = testing::answerEveryMessage(fx.tester, {{"WARNING!", {"cancel"}}});
+    auto& state = fx.tester.state;
+    state.testSetup[setupRow::torqueAndDuration][0] = "100";
+    state.calibration.torqueSlope = {81.0944, -83.47692};
+    state.calibration.torqueIntercept = {-199.4922, 206.647};
+    EXPECT_TRUE(acceptZeroTorqueCommands(fx.tester));
+    EXPECT_TRUE(messages->empty());
+
+    state.calibration.torqueSlope[1] = 0;
+    EXPECT_FALSE(acceptZeroTorqueCommands(fx.tester));
+    ASSERT_EQ(messages->size(), 1u);
+    EXPECT_EQ(messages->back().title, "WARNING!");
+    EXPECT_NE(messages->back().text.find("\rRight motor: 0 V, at which the calibration gives 206.6 in-lb.\r"),
+              std::string::npos)
+        << messages->back().text;
+    EXPECT_EQ(messages->back().text.find("Left motor"), std::string::npos);
+    EXPECT_TRUE(rig.devices.controller.commandsReceived().empty());
+}
+
 TEST(TestValues, ANumberTheTestDividesByMustBeAboveZero) {
     TesterState state;
     state.testSetup[setupRow::teeth] = {"32", "33"};

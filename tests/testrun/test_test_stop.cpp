@@ -118,7 +118,8 @@ TEST(StopTest, StopsTheMachineKeepsTheNotesArchivesTheTestAndGivesTheMenusBack) 
     EXPECT_TRUE(test.sent("STY"));
     test.host.elapse(30);
     EXPECT_TRUE(test.machineStopped());
-    EXPECT_EQ(test.rig.rig.axis(axisY).offsetVolts, 0) << "no brake torque is left commanded";
+    EXPECT_NEAR(test.rig.rig.axis(axisY).offsetVolts, test.rig.rig.amplifier(axisY).zeroTorqueVolts, 1e-3)
+        << "no brake torque is left commanded";
 
     const std::string withNotes = setupLines + "1/5/2026\r\njones\r\nPitting on two teeth.\r\n";
     EXPECT_EQ(test.installDir.read("m1.stp"), withNotes);

@@ -153,7 +153,8 @@ TEST_F(TorqueRamp, ATorqueOutOfTheAmplifiersReachEndsTheTestWithTheMotorsOff) {
     EXPECT_NE(messages->back().text.find("amplifier's range of ±10 V"), std::string::npos) << messages->back().text;
     EXPECT_LE(rampLog().size(), static_cast<std::size_t>(rampStepLimit));
     EXPECT_FALSE(rig.devices.rig.axis(axisY).motorOn);
-    EXPECT_EQ(rig.devices.rig.axis(axisY).offsetVolts, 0) << "no torque is left applied";
+    EXPECT_NEAR(rig.devices.rig.axis(axisY).offsetVolts, rig.devices.rig.amplifier(axisY).zeroTorqueVolts, 1e-3)
+        << "no torque is left applied";
     EXPECT_EQ(tester.state.test.phase, TestPhase::idle);
 }
 

@@ -26,6 +26,18 @@ RigSignals::RigSignals(SimulatedRig& rig, RigSignalSettings settings)
     mesh_ = second_ = spindle_ = settings_.ambientCelsius;
 }
 
+void RigSignals::fitAmplifiers(AmplifierFamily family, double currentScale) {
+    if (family != AmplifierFamily::glentek) return;
+    for (int m = 0; m < 2; ++m) {
+        auto& line = settings_.torqueMonitor[m];
+        const double dragVoltsScale = line.slope / settings_.ampsPerVolt;
+        settings_.sealDragVoltsPerRpm[m] *= dragVoltsScale;
+        settings_.sealDragVoltsAtFirstTurn[m] *= dragVoltsScale;
+        line = {settings_.ampsPerVolt, 0};
+        if (currentScale > 0) settings_.torqueConstant[m] = currentScale;
+    }
+}
+
 float RigSignals::sample(std::int32_t channel, std::uint32_t flags, double seconds) {
     std::lock_guard lock(rig_.mutex());
     follow(seconds);

@@ -14,6 +14,14 @@ struct MonitorLine {
     double intercept = 0;
 };
 
+// The amplifier families an installation may have. Both take the same torque command, with no
+// torque at the factory calibration's zero-torque voltage (about 2.46 V). The factory family's
+// torque monitors follow the calibration's lines, the right one falling as its torque rises;
+// Glentek amplifiers show the torque itself: 0 V at no torque, rising with the torque on both
+// motors at `ampsPerVolt` in-lb a volt, and their current is the torque over their current scale
+// (the number in glentek.yes).
+enum class AmplifierFamily { factory, glentek };
+
 // The three forms of infrared probe an installation may have.
 enum class ProbeOutput {
     currentLoop,   // 4 to 20 mA over -40 to 100 °C, across a sense resistor
@@ -72,6 +80,9 @@ public:
     explicit RigSignals(SimulatedRig& rig, RigSignalSettings settings = {});
 
     RigSignalSettings& settings() { return settings_; }
+    // Fits the amplifiers of a family (Glentek: with its current scale, in-lb per A; none at 0):
+    // the seals drag with the same torque whichever family shows it.
+    void fitAmplifiers(AmplifierFamily family, double currentScale);
 
     // A fault on demand: from now on the spindle heads for its overheated rise, with its lag.
     void overheatSpindle() { spindleOverheating_ = true; }
