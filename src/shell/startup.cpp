@@ -26,6 +26,7 @@
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
+#include "ui/phase_banner.h"
 
 namespace gt {
 
@@ -114,6 +115,7 @@ void runStartup(Tester& tester) {
 
     loadDefaults(tester);
     applySecondThermocoupleLabels(tester);
+    showAlarmThermocouple(tester);
     readMachineConstants(tester);
 
     if (installation.soundEnabled) startSoundAnalyzer(tester);
@@ -121,7 +123,7 @@ void runStartup(Tester& tester) {
     recoverInterruptedTest(tester);
 
     installation.programTitle = programTitle;
-    mainWindow(tester).caption = installation.programTitle;
+    showPhaseBanner(tester);
     if (tester.state.defaults.metricUnits) applyUnitLabels(tester);
 }
 

@@ -4,6 +4,7 @@
 #include "testrun/telemetry_messages.h"
 #include "testrun/telemetry_settings.h"
 #include "ui/dialogs.h"
+#include "ui/phase_banner.h"
 
 namespace gt {
 
@@ -44,8 +45,8 @@ void openTelemetry(Tester& tester) {
     broker.willPayload = offlineStatus;
     std::string error;
     if (!tester.devices.telemetryPublisher->open(broker, error)) {
-        tellTelemetryOff(tester, "the broker " + broker.host + ":" + std::to_string(broker.port) +
-                                     " cannot be used (" + error + ")");
+        tellTelemetryOff(tester, "the broker " + broker.host + ":" + std::to_string(broker.port) + " cannot be used (" +
+                                     error + ")");
         return;
     }
     installation.telemetryTopicPrefix = settings->topicPrefix;
@@ -56,6 +57,7 @@ void enterPhase(Tester& tester, TestPhase phase) {
     auto& test = tester.state.test;
     if (test.phase == phase) return;
     test.phase = phase;
+    showPhaseBanner(tester);
     if (telemetryOn(tester)) publishStatus(tester);
 }
 

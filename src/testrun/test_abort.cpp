@@ -13,14 +13,16 @@ namespace gt {
 namespace {
 
 constexpr std::size_t resetReplyCapacity = 256;
-constexpr int lastReadingCleared = 5;
 
 }  // namespace
 
 void confirmAbort(Tester& tester) {
     int style = style::yesNoDefaultNo;
     showMessage(tester, "Are you sure you want to abort the test?", "Warning!", style);
-    if (style == answer::yes) tester.state.test.abortRequested = true;
+    if (style != answer::yes) return;
+    tester.state.test.abortRequested = true;
+    // The ramp's step and the backlash pass's move end first; the operator sees the click was taken.
+    showActionStatus(tester, "Abort chosen: the test ends as soon as the step under way ends.");
 }
 
 void abortTest(Tester& tester) {
@@ -37,7 +39,7 @@ void abortTest(Tester& tester) {
     archiveTestFiles(tester);
     // The next test must not draw over this one.
     if (tester.testRunHooks.clearPlot) tester.testRunHooks.clearPlot(tester);
-    clearTestFields(tester, lastReadingCleared);
+    clearTestFields(tester);
     state.readings.wearBaseline = 0;
     enterPhase(tester, TestPhase::idle);
     setMenusEnabled(tester, true, false, true);

@@ -44,7 +44,7 @@ TEST_F(StartupTest, EmptyFolderGivesTheStandardInstallation) {
     EXPECT_TRUE(form.visible);
     EXPECT_TRUE(form.maximized);
     EXPECT_FALSE(form.controlBox);
-    EXPECT_EQ(form.caption, "ZDQ-M5 Gear Tester Software (2.10h)");
+    EXPECT_EQ(form.caption, "Idle - ZDQ-M5 Gear Tester Software (2.10h)");
     // Without client2.yes there is no Show Center Distance, though the scale is in use.
     EXPECT_FALSE(form("mnuscd").visible);
     EXPECT_FALSE(form("mnuscd").enabled);
