@@ -58,7 +58,8 @@ void showTestPhase(Tester& tester, TestPhase phase, bool metricUnits) {
     test.readingTakenAt = now;
     auto& form = mainWindow(tester);
     for (int field = 0; field <= 7; ++field) form("lr", field).caption = "1000.000";
-    form("tsa").caption = form("tei").caption = "2026-01-05 14:30:00";
+    form("tsa").caption = "2026-01-05 14:30:00";
+    form("tei").caption = phase == TestPhase::halted ? test.haltReason : "2026-01-05 14:30:00";
     showPhaseBanner(tester);
 }
 

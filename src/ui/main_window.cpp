@@ -31,10 +31,11 @@ Control& boldLabel(Form& form, const std::string& name, const std::string& capti
 }
 
 void addHeader(Form& form) {
-    boldLabel(form, "Label1", "Test will end at:", {120, 120, 1455, rowHeight});
-    form.add(ControlKind::Label, "tei", "", {1680, 120, 3975, rowHeight});
-    boldLabel(form, "Label5", "Test started at:", {5880, 120, 1335, rowHeight});
-    form.add(ControlKind::Label, "tsa", "", {7320, 120, 3000, rowHeight});
+    boldLabel(form, "Label1", "Test will end at:", {120, 60, 1455, rowHeight});
+    // Wide enough for a stop's reason over two lines, above the row of the headings.
+    form.add(ControlKind::Label, "tei", "", {1680, 60, 5520, 420});
+    boldLabel(form, "Label5", "Test started at:", {7320, 60, 1335, rowHeight});
+    form.add(ControlKind::Label, "tsa", "", {8760, 60, 2500, rowHeight});
     boldLabel(form, "Label2", "Latest Reading", {120, 480, 1695, rowHeight}).font.underline = true;
     boldLabel(form, "Label8", "Setpoints", {3120, 480, 1215, rowHeight}).font.underline = true;
 }
@@ -56,12 +57,12 @@ void addReadings(Form& form) {
     // The alarm thermocouple, which trips the stop for a spindle too hot, beside its limit;
     // shown on an installation with the alarm option.
     constexpr int alarmTop = 3630;
-    form.add(ControlKind::Label, "lrl", 8, "Spindle Temp (°F):", {360, alarmTop, 1200, rowHeight}).visible = false;
+    form.add(ControlKind::Label, "lrl", 8, "Spindle Temp (°F):", {120, alarmTop, 1440, rowHeight}).visible = false;
     form.add(ControlKind::Label, "lr", 8, "", {1560, alarmTop, 1215, rowHeight}).visible = false;
     form.add(ControlKind::Label, "spdl", 3, "Limit (°F):", {3000, alarmTop, 960, rowHeight}).visible = false;
     form.add(ControlKind::Label, "spd", 3, "", {3960, alarmTop, 975, rowHeight}).visible = false;
     // When the readings shown were taken, and whether they are still live.
-    boldLabel(form, "reading_time", "", {5040, 480, 4500, rowHeight});
+    boldLabel(form, "reading_time", "", {5040, 480, 4560, rowHeight});
 }
 
 void addStatusPanel(Form& form) {

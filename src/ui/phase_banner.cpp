@@ -105,7 +105,7 @@ void showPhaseBanner(Tester& tester) {
     if (taken == 0)
         readingTime.caption.clear();
     else if (state.test.phase == TestPhase::halted)
-        readingTime.caption = "Last readings before the halt, taken " + dateTimeText(taken) + " (not live)";
+        readingTime.caption = "Last readings, not live: " + dateTimeText(taken);
     else
         readingTime.caption = "Readings taken " + dateTimeText(taken);
 }

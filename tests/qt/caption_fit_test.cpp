@@ -116,6 +116,7 @@ TEST_F(RendererTest, CaptionWithLineBreaksOrRoomForLinesWraps) {
     // A new caption is fitted anew: one line again, in a box of one line's height.
     broken.caption = "Test started at:";
     broken.rect.height = 255;
+    broken.rect.width = 1440;
     renderer.sync();
     EXPECT_FALSE(widget<QLabel>(form, "broken")->wordWrap());
 }

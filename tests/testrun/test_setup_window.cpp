@@ -258,7 +258,9 @@ TEST_P(SetupCenterDistance, OutsideTheScalesRangeIsRefusedNamingTheRange) {
         fillValid(w);
         type(w, "ocd", c.typed);
         click(w, "Start");
-        if (!c.refusal.empty()) EXPECT_EQ(w.focused(), &w("ocd"));
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(w.focused(), &w("ocd"));
+        }
     });
     EXPECT_EQ(started, c.refusal.empty());
     if (c.refusal.empty()) {

@@ -149,6 +149,8 @@ TEST(StopTest, ChosenDuringAReadingStopsTheTestAsTheReadingEnds) {
     auto asked = testing::answerQuestions(test.tester, {});
     auto& running = test.tester.state.test;
     auto& main = *test.main;
+    // The tick's capture needs the gears' teeth.
+    test.tester.state.testSetup[setupRow::teeth] = {"32", "32"};
     bool chosen = false;
     std::function<void()> chooseDuringAReading = [&] {
         if (!running.readingInProgress) {
@@ -164,7 +166,7 @@ TEST(StopTest, ChosenDuringAReadingStopsTheTestAsTheReadingEnds) {
     };
     test.host.post(chooseDuringAReading);
 
-    for (int second = 0; second < 600 && running.phase != TestPhase::idle; ++second) test.host.elapse(1);
+    test.host.runUntil([&] { return running.phase == TestPhase::idle; }, 600);
 
     ASSERT_TRUE(chosen);
     EXPECT_EQ(running.phase, TestPhase::idle);
