@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/event_report.h"
 #include "ui/dialogs.h"
+#include "ui/phase_banner.h"
 
 namespace gt {
 
@@ -59,6 +60,7 @@ void enterPhase(Tester& tester, TestPhase phase) {
     if (test.phase == phase) return;
     test.phase = phase;
     reportEvent(tester, "phase", phaseWord(phase));
+    showPhaseBanner(tester);
     if (telemetryOn(tester)) publishStatus(tester);
 }
 

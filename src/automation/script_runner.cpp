@@ -36,6 +36,13 @@ void ScriptRunner::tick() {
     if (!verb.operatorAction) {
         context_.idleSeconds = 0;
         if (verb.run(context_, step)) ++next_;
+        if (context_.nextStepAtOnce && next_ < steps_.size()) {
+            // Delivered in this very pass of the event processing, as a click the window system
+            // holds for a waiting reading: a later pass may come only after the reading.
+            context_.nextStepAtOnce = false;
+            const ScriptStep& now = steps_[next_++];
+            verbOf(now).run(context_, now);
+        }
         const double idleMs = std::min(context_.idleSeconds * 1000, longestStepMs);
         timer_->setInterval(std::max(scriptStepMs, static_cast<int>(idleMs)));
         return;

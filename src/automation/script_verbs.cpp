@@ -77,7 +77,10 @@ void checkWait(const ScriptStep& step) {
     const bool seconds = w.size() == 1 && isNumber(w[0]);
     const bool window = (w.size() == 2 || (w.size() == 4 && w[2] == "within" && isNumber(w[3]))) &&
                         (w[0] == "window" || w[0] == "hidden");
-    if (!seconds && !window) refuse(step, "wait takes seconds, or 'window NAME' / 'hidden NAME' [within SECONDS]");
+    const bool reading = w[0] == "reading" && (w.size() == 1 || (w.size() == 3 && w[1] == "within" && isNumber(w[2])));
+    if (!seconds && !window && !reading)
+        refuse(step,
+               "wait takes seconds, 'window NAME' / 'hidden NAME' [within SECONDS], or 'reading' [within SECONDS]");
 }
 
 void checkExpect(const ScriptStep& step) {
@@ -108,7 +111,15 @@ bool runWait(ScriptContext& context, const ScriptStep& step) {
     if (context.waitStarted < 0) context.waitStarted = now;
     const auto& w = step.words;
     bool over = false;
-    if (w.size() == 1) {
+    if (w[0] == "reading") {
+        // A reading (or a tick's capture) is under way: the next step lands inside it.
+        over = context.tester.state.test.readingInProgress;
+        context.nextStepAtOnce = over;
+        const double limit = w.size() == 3 ? numericValue(w[2]) : defaultWaitLimitSeconds;
+        if (!over && now - context.waitStarted > limit)
+            fail(step,
+                 "no reading began within " + (w.size() == 3 ? w[2] : std::to_string(static_cast<int>(limit))) + " s");
+    } else if (w.size() == 1) {
         const double remaining = numericValue(w[0]) - (now - context.waitStarted);
         over = remaining <= 0;
         context.idleSeconds = std::max(0.0, remaining);

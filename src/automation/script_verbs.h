@@ -37,6 +37,9 @@ struct ScriptContext {
     // How long the step just run has nothing to look at: a plain wait sets it, so that a wait of
     // hours does not cost a step every tenth of a second.
     double idleSeconds = 0;
+    // The step that follows runs at once, not a script step later: it must land in the middle
+    // of what the step just run waited for (a reading under way).
+    bool nextStepAtOnce = false;
 };
 
 // One verb of the script language: its words, the check of its arguments before anything runs,

@@ -1,5 +1,6 @@
 #include "backlash/measure_backlash.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "backlash/backlash_file.h"
@@ -73,8 +74,12 @@ bool measureTeeth(Tester& tester, MenuRun& menu) {
     double x = 0, y = 0;
     readPositions(tester, x, y);
     const double start = run.axis == "X" ? y : x;
+    // The progress counts the measurements, which skip teeth when the step is above one.
+    const int step = std::max(1, menu.step);
+    const int measurements = (menu.teeth - 1) / step + 1;
     for (int tooth = 1; tooth <= menu.teeth; tooth += menu.step) {
-        run.status = "Tooth " + std::to_string(tooth) + " of " + std::to_string(menu.teeth);
+        run.status = "Tooth " + std::to_string(tooth) + " of " + std::to_string(menu.teeth) + ", measurement " +
+                     std::to_string((tooth - 1) / step + 1) + " of " + std::to_string(measurements);
         const auto reading = backlashAtPosition(tester, run);
         if (!reading) return false;
         if (isBacklashOutlier(reading->inches, menu.sum, menu.count)) {

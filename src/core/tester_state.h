@@ -119,7 +119,16 @@ struct RunningTest {
     double targetTorque = 0;     // in-lb
     double testEndTime = 0;      // serial day number
     double lastReadingTime = 0;  // s since midnight
-    double wearLimit = 0;        // in.
+    double startTime = 0;        // serial day number the test proper began
+    double readingTakenAt = 0;   // serial day number of the readings shown; 0: none
+    // Why a stop condition or a fault halted the test, and when: the banner's large type.
+    std::string haltReason;
+    double haltTime = 0;    // serial day number
+    int rampStep = 0;       // the torque ramp's step under way, from 1
+    double rampTorque = 0;  // in-lb, the brake torque of the ramp's latest step
+    // Stop chosen while a reading or a capture was under way: carried out as it ends.
+    bool stopRequested = false;
+    double wearLimit = 0;  // in.
     double countsPerTooth = 0;
     std::array<double, 6> cycleTracker{};  // [1..5]
     int failedCapturesInARow = 0;

@@ -6,6 +6,7 @@
 
 #include "testrun/validate_file_name.h"
 #include "ui/dialogs.h"
+#include "ui/main_window.h"
 #include "ui/output_folder.h"
 #include "ui/window_printing.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* pictureExtension = ".jpeg";
 constexpr const char* savingTitle = "Saving graph";
 // The band of the main window that holds the live plot with its scale labels and legend.
-constexpr int bandTop = 3700;
+constexpr int bandTop = 3700 + bannerRoom;
 constexpr int bandHeight = 4100;
 
 std::filesystem::path pictureFile(const std::filesystem::path& folder, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/numeric_text.h"
+#include "core/units.h"
 #include "graphs/plot_scales.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -25,6 +26,15 @@ struct TickRow {
 constexpr TickRow tickRows[] = {{60, 10}, {360, 25}, {1440, 50}};
 // More ticks than this across the chart merge into a bar: such a row tells the operator nothing.
 constexpr double mostTicksInARow = 200;
+// The time is written under the ticks of the longest period with at least this many ticks and
+// at most that many, so that the numbers neither crowd nor go missing.
+constexpr double fewestLabelledTicks = 2;
+constexpr double mostLabelledTicks = 12;
+constexpr double tickLabelTop = 120;  // chart heights; the tallest tick reaches 50
+constexpr double minutesPerDay = 1440;
+constexpr int traceWidth = 2;
+// The wear limit's dashes and their gaps, as shares of the chart's width.
+constexpr int wearLimitDashes = 60;
 
 struct TraceLook {
     int readingLabel;  // index of lr
@@ -44,19 +54,52 @@ void setChartScale(Tester& tester, Picture& picture) {
 // Ticks stand at whole periods of test time, which need not fall on a record: rounding the step
 // to whole records would let hour ticks drift (every 56 minutes with 7-minute records), and a
 // record interval longer than the period would round the step to nothing.
+// "6 h" under an hour's or a quarter day's tick, "2 d" under a day's.
+std::string tickLabel(double minutes) {
+    if (minutes >= minutesPerDay && std::fmod(minutes, minutesPerDay) == 0)
+        return shortestNumber(minutes / minutesPerDay) + " d";
+    return shortestNumber(minutes / 60) + " h";
+}
+
 void drawTimeTicks(Tester& tester, Control& plot) {
     const double interval = tester.state.defaults.recordIntervalMinutes;
     const double width = tester.state.plots.plotState[Plots::plotWidth];
     if (!(interval > 0) || !std::isfinite(width)) return;
+    const TickRow* labelled = nullptr;
     for (const TickRow& row : tickRows) {
         if (interval * width <= row.periodMinutes) continue;
         const double ticks = std::floor(width * interval / row.periodMinutes + 1e-9);
         if (ticks > mostTicksInARow) continue;
+        if (ticks >= fewestLabelledTicks && ticks <= mostLabelledTicks) labelled = &row;
         for (int tick = 1; tick <= ticks; ++tick) {
             const double x = tick * row.periodMinutes / interval;
             plot.picture.line(x, 0, x, row.height, plot.foreColor);
         }
     }
+    if (!labelled) return;
+    const double ticks = std::floor(width * interval / labelled->periodMinutes + 1e-9);
+    // The last number would run past the chart's right edge.
+    for (int tick = 1; tick < ticks; ++tick) {
+        const double minutes = tick * labelled->periodMinutes;
+        plot.picture.print(minutes / interval, tickLabelTop, tickLabel(minutes), plot.foreColor);
+    }
+}
+
+// The wear limit across the chart at its height on the wear scale, dashed so that it is not
+// taken for a trace.
+void drawWearLimit(Tester& tester, Control& plot) {
+    const auto& state = tester.state;
+    const double limit = state.defaults.metricUnits ? state.test.wearLimit * millimetresPerInch : state.test.wearLimit;
+    const auto& scale = state.plots.plotScaleLabel;
+    const double top = numericValue(scale[0]);
+    const double bottom = numericValue(scale[traceCount]);
+    const double width = state.plots.plotState[Plots::plotWidth];
+    if (!(limit > 0) || top == bottom || !(width > 0)) return;
+    const double height = (limit - bottom) / (top - bottom) * chartTop;
+    if (height < 0 || height > chartTop) return;
+    const double dash = width / (2 * wearLimitDashes);
+    for (int n = 0; n < wearLimitDashes; ++n)
+        plot.picture.line(2 * n * dash, height, (2 * n + 1) * dash, height, traceLooks[0].color);
 }
 
 void showScaleTexts(Tester& tester) {
@@ -77,6 +120,7 @@ void prepareChart(Tester& tester, Control& plot) {
     setChartScale(tester, plot.picture);
     drawTimeTicks(tester, plot);
     showScaleTexts(tester);
+    drawWearLimit(tester, plot);
     tester.state.plots.traceLine.fill(-1);
 }
 
@@ -118,7 +162,11 @@ void extendTrace(Tester& tester, Picture& picture, int trace, double record) {
     const Color color = traceLooks[trace].color;
     const bool held = line >= 0 && static_cast<std::size_t>(line) < picture.ops.size() &&
                       picture.ops[line].kind == DrawOp::Kind::Polyline && picture.ops[line].color == color;
-    if (!held) line = static_cast<int>(picture.polyline(record - 1, previous, color));
+    if (!held) {
+        picture.drawWidth = traceWidth;
+        line = static_cast<int>(picture.polyline(record - 1, previous, color));
+        picture.drawWidth = 1;
+    }
     picture.extendPolyline(static_cast<std::size_t>(line), record, current);
 }
 
@@ -146,6 +194,9 @@ void clearPlot(Tester& tester) {
     Picture& picture = plotBox(tester).picture;
     setChartScale(tester, picture);
     picture.clear();
+    // No scale stands without a test to read on it.
+    Form& main = mainWindow(tester);
+    for (int i = 0; i < 2 * traceCount; ++i) main("lbl_wt", i).caption.clear();
 }
 
 }  // namespace gt

@@ -15,7 +15,6 @@ namespace {
 constexpr int narrowestStretch = 85;
 constexpr int stretchStep = 5;
 constexpr double sizeStep = 0.5;
-constexpr double smallestPointSize = 5.0;
 
 // A frame's title stands this far in from either side of its box, as the styles draw it.
 constexpr int frameTitleInset = 8;
@@ -58,11 +57,16 @@ QFont condensedToFit(const QWidget& widget, ControlKind kind, const QFont& desig
         font.setStretch(stretch);
         if (fits(widget, kind, font, room)) return font;
     }
-    for (double size = designed.pointSizeF() - sizeStep; size >= smallestPointSize; size -= sizeStep) {
+    for (double size = designed.pointSizeF() - sizeStep; size >= legibleFloorPoints; size -= sizeStep) {
         font.setPointSizeF(size);
         if (fits(widget, kind, font, room)) return font;
     }
-    return font;  // the smallest: as much of the caption as can be shown
+    return font;  // the smallest legible: a label then wraps
+}
+
+QFont legible(QFont font) {
+    if (font.pointSizeF() < legibleFloorPoints) font.setPointSizeF(legibleFloorPoints);
+    return font;
 }
 
 }  // namespace
@@ -73,14 +77,27 @@ bool captionWraps(const QWidget& widget, ControlKind kind, const QFont& designed
            widget.contentsRect().height() >= 2 * QFontMetrics(designed).lineSpacing();
 }
 
-void showFittedFont(QWidget& widget, ControlKind kind, const QFont& designed) {
+void showFittedFont(QWidget& widget, ControlKind kind, const QFont& designedFont) {
+    const QFont designed = legible(designedFont);
     if (!hasCaption(kind)) {
         widget.setFont(designed);
         return;
     }
     const bool wraps = captionWraps(widget, kind, designed);
-    if (auto* label = qobject_cast<QLabel*>(&widget)) label->setWordWrap(wraps);
-    widget.setFont(wraps ? designed : condensedToFit(widget, kind, designed));
+    auto* label = qobject_cast<QLabel*>(&widget);
+    if (label) label->setWordWrap(wraps);
+    if (wraps) {
+        widget.setFont(designed);
+        return;
+    }
+    const QFont condensed = condensedToFit(widget, kind, designed);
+    // A caption too long for its box even at the floor goes on over lines rather than shrinking.
+    if (label && !fits(widget, kind, condensed, captionRoom(widget, kind).size())) {
+        label->setWordWrap(true);
+        widget.setFont(designed);
+        return;
+    }
+    widget.setFont(condensed);
 }
 
 QRect captionRoom(const QWidget& widget, ControlKind kind) {

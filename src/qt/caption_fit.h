@@ -14,8 +14,12 @@ namespace gt {
 // The windows were laid out for a narrow design font that this machine may lack; the face that
 // stands in for it can be wider. One rule makes every caption meet its box: a caption of one
 // line that is too wide (or too tall) for the room its control gives it is condensed, first
-// narrower (down to 85 % width), then smaller, instead of being wrapped and cut. Only a caption
-// with line breaks, or a label with room for more than one line, wraps as designed.
+// narrower (down to 85 % width), then smaller, but never below the legible floor; a label that
+// still does not fit wraps. A caption with line breaks, or a label with room for more than one
+// line, wraps as designed.
+
+// No caption is shown smaller than this, whatever its design or its box.
+inline constexpr double legibleFloorPoints = 8.0;
 
 // Gives the widget of a label, button, check or option box or frame its caption's font: the
 // designed one when the caption fits, else the condensed one. Call with the widget's geometry

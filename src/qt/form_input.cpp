@@ -1,5 +1,5 @@
-// The operator's side of FormRenderer: widget signals and events become the calls of
-// form_events.h, queued to the event loop.
+#include "qt/form_input.h"
+
 #include <utility>
 
 #include <QAbstractButton>
@@ -16,8 +16,6 @@
 #include <QPlainTextEdit>
 
 #include "core/form_events.h"
-#include "qt/event_guard.h"
-#include "qt/form_renderer.h"
 #include "qt/form_view.h"
 #include "qt/picture_widget.h"
 #include "qt/qt_units.h"
@@ -59,36 +57,23 @@ int typedCode(const QKeyEvent& event) {
 
 }  // namespace
 
-void FormRenderer::post(std::uint64_t viewId, FormAction action) {
-    if (!context_) return;
-    QMetaObject::invokeMethod(
-        context_.get(),
-        [this, viewId, action = std::move(action)] {
-            FormView* view = findView(viewId);
-            Form* form = view ? loadedForm(*view) : nullptr;
-            if (!form) return;
-            runGuarded([&] { action(*form); });
-            // The handler may have waited, unloading windows meanwhile: look the view up again.
-            if (FormView* after = findView(viewId)) after->recheckOperatorState = true;
-            sync();
-        },
-        Qt::QueuedConnection);
-}
+FormInput::FormInput(Host& host, Windows& windows, QObject& receiver, Deliver deliver, const bool& syncing)
+    : host_(host), windows_(windows), receiver_(receiver), deliver_(std::move(deliver)), syncing_(syncing) {}
 
-void FormRenderer::post(std::uint64_t viewId, const Control* control, ControlAction action) {
-    post(viewId, [control, action = std::move(action)](Form& form) {
+void FormInput::post(std::uint64_t viewId, const Control* control, ControlAction action) {
+    deliver_(viewId, [control, action = std::move(action)](Form& form) {
         for (const auto& candidate : form.controls())
             if (candidate.get() == control) return action(form, *candidate);
     });
 }
 
-void FormRenderer::connectWindow(FormView& view) {
+void FormInput::connectWindow(FormView& view) {
     const std::uint64_t id = view.id;
     new EventHook(*view.client, [this, id](QEvent& event) {
         // The press is taken so that the release, the click, comes here too.
         if (event.type() == QEvent::MouseButtonPress) return true;
         if (!isLeftRelease(event)) return false;
-        post(id, [this](Form& form) { clickWindow(host_, form); });
+        deliver_(id, [this](Form& form) { clickWindow(host_, form); });
         return true;
     });
     QMainWindow* window = view.window;
@@ -105,17 +90,17 @@ void FormRenderer::connectWindow(FormView& view) {
     });
 }
 
-void FormRenderer::closeRequested(std::uint64_t viewId) {
+void FormInput::closeRequested(std::uint64_t viewId) {
     // A window without a control box cannot be closed by the operator; one with a control box
     // is unloaded, as the window system would.
-    post(viewId, [this](Form& form) {
+    deliver_(viewId, [this](Form& form) {
         if (!form.controlBox) return;
         const std::string name = form.name;
         host_.dispatch([&] { windows_.unload(name); });
     });
 }
 
-bool FormRenderer::handleKey(std::uint64_t viewId, QKeyEvent& event) {
+bool FormInput::handleKey(std::uint64_t viewId, QKeyEvent& event) {
     if (syncing_ || event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     int code = 0;
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
@@ -125,13 +110,13 @@ bool FormRenderer::handleKey(std::uint64_t viewId, QKeyEvent& event) {
     else
         code = typedCode(event);
     if (code == 0) return false;
-    post(viewId, [this, code](Form& form) { pressKey(host_, form, code); });
+    deliver_(viewId, [this, code](Form& form) { pressKey(host_, form, code); });
     // Enter and Escape are the program's (default and cancel buttons); typed characters still
     // go into the box.
     return code == enterKey || code == escapeKey;
 }
 
-void FormRenderer::connectControl(FormView& view, ControlView& controlView, const Control& control) {
+void FormInput::connectControl(FormView& view, ControlView& controlView, const Control& control) {
     const std::uint64_t id = view.id;
     const Control* target = &control;
     const ControlKind kind = control.kind;
@@ -184,7 +169,7 @@ void FormRenderer::connectControl(FormView& view, ControlView& controlView, cons
         post(id, target, [this, index](Form& form, Control& control) { chooseListItem(host_, form, control, index); });
     };
 
-    QObject* receiver = context_.get();
+    QObject* receiver = &receiver_;
     if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
         QObject::connect(button, &QAbstractButton::clicked, receiver, click);
     } else if (auto* line = qobject_cast<QLineEdit*>(&widget)) {
@@ -205,7 +190,7 @@ void FormRenderer::connectControl(FormView& view, ControlView& controlView, cons
     }
 }
 
-void FormRenderer::connectMenu(FormView& view, ControlView& controlView) {
+void FormInput::connectMenu(FormView& view, ControlView& controlView) {
     const std::uint64_t id = view.id;
     const Control* target = controlView.control;
     auto click = [this, id, target] {
@@ -214,9 +199,9 @@ void FormRenderer::connectMenu(FormView& view, ControlView& controlView) {
     };
     // A menu with entries is clicked when it opens; an entry when it is chosen.
     if (controlView.menu)
-        QObject::connect(controlView.menu, &QMenu::aboutToShow, context_.get(), click);
+        QObject::connect(controlView.menu, &QMenu::aboutToShow, &receiver_, click);
     else
-        QObject::connect(controlView.action, &QAction::triggered, context_.get(), click);
+        QObject::connect(controlView.action, &QAction::triggered, &receiver_, click);
 }
 
 }  // namespace gt

@@ -1,6 +1,7 @@
 #include "qt/form_renderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "qt/event_guard.h"
 #include "qt/form_menus.h"
 #include "qt/form_view.h"
 #include "qt/qt_units.h"
@@ -80,6 +82,25 @@ FormRenderer::FormRenderer(Host& host, Windows& windows)
     syncTimer_ = new QTimer(context_.get());
     QObject::connect(syncTimer_, &QTimer::timeout, context_.get(), [this] { sync(); });
     syncTimer_->start(syncIntervalMs);
+    input_ = std::make_unique<FormInput>(
+        host_, windows_, *context_,
+        [this](std::uint64_t viewId, FormAction action) { post(viewId, std::move(action)); }, syncing_);
+}
+
+void FormRenderer::post(std::uint64_t viewId, FormAction action) {
+    if (!context_) return;
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [this, viewId, action = std::move(action)] {
+            FormView* view = findView(viewId);
+            Form* form = view ? loadedForm(*view) : nullptr;
+            if (!form) return;
+            runGuarded([&] { action(*form); });
+            // The handler may have waited, unloading windows meanwhile: look the view up again.
+            if (FormView* after = findView(viewId)) after->recheckOperatorState = true;
+            sync();
+        },
+        Qt::QueuedConnection);
 }
 
 FormRenderer::~FormRenderer() {
@@ -177,11 +198,11 @@ std::unique_ptr<FormView> FormRenderer::createView(Form& form) {
         buildMenus(*window->menuBar(), form,
                    [&](const Control& control) -> ControlView& { return *view->viewOf(&control); });
 
-    connectWindow(*view);
+    input_->connectWindow(*view);
     for (std::size_t i = 0; i < view->controls.size(); ++i) {
         ControlView& controlView = view->controls[i];
-        if (controlView.widget) connectControl(*view, controlView, *form.controls()[i]);
-        if (controlView.action) connectMenu(*view, controlView);
+        if (controlView.widget) input_->connectControl(*view, controlView, *form.controls()[i]);
+        if (controlView.action) input_->connectMenu(*view, controlView);
     }
     return view;
 }

@@ -10,10 +10,9 @@
 #include "core/form.h"
 #include "core/host.h"
 #include "core/windows.h"
+#include "qt/form_input.h"
 
 class QAction;
-class QEvent;
-class QKeyEvent;
 class QObject;
 class QTimer;
 class QWidget;
@@ -26,9 +25,9 @@ struct FormView;
 // Real widgets for the program's windows. The forms are plain data that the program changes at
 // will, so the renderer keeps comparing them with what the widgets show (on every pass of the
 // host's event processing, every 30 ms, and after each operator event) and changes only what
-// differs. What the operator does goes back through form_events.h, queued to the event loop so
-// that no handler (which may wait for minutes and unload windows) runs inside a widget's own
-// signal.
+// differs. What the operator does comes from FormInput and goes back through form_events.h,
+// queued to the event loop so that no handler (which may wait for minutes and unload windows)
+// runs inside a widget's own signal.
 class FormRenderer {
 public:
     FormRenderer(Host& host, Windows& windows);
@@ -48,7 +47,6 @@ public:
 
 private:
     using FormAction = std::function<void(Form&)>;
-    using ControlAction = std::function<void(Form&, Control&)>;
 
     FormView* findView(std::uint64_t id) const;
     FormView* findView(const Form& form) const;
@@ -62,14 +60,9 @@ private:
     void keepAboveOwner(FormView& view);
     void mirrorFocus(FormView& view, const Form& form, bool windowShown);
 
-    // Operator events (form_input.cpp).
-    void connectWindow(FormView& view);
-    void connectControl(FormView& view, ControlView& controlView, const Control& control);
-    void connectMenu(FormView& view, ControlView& controlView);
-    bool handleKey(std::uint64_t viewId, QKeyEvent& event);
-    void closeRequested(std::uint64_t viewId);
+    // Runs an operator's event later on the event loop, on the window of the view if it is still
+    // loaded, and mirrors what it changed.
     void post(std::uint64_t viewId, FormAction action);
-    void post(std::uint64_t viewId, const Control* control, ControlAction action);
 
     Host& host_;
     Windows& windows_;
@@ -77,6 +70,7 @@ private:
     QTimer* syncTimer_ = nullptr;
     std::vector<std::unique_ptr<FormView>> views_;
     std::vector<QPointer<QWidget>> retired_;
+    std::unique_ptr<FormInput> input_;
     std::uint64_t nextViewId_ = 1;
     bool syncing_ = false;
 };

@@ -15,7 +15,7 @@ namespace {
 constexpr double standardCalibrationAgeDays = 180;
 
 // Under the wear limit of the setpoints, clear of the action status to its right.
-constexpr Rect forecastPlace{3000, 1920, 1935, 255};
+constexpr Rect forecastPlace{3000, 1920 + bannerRoom, 1935, 255};
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
+#include "ui/phase_banner.h"
 
 namespace gt {
 
@@ -115,6 +116,7 @@ void runStartup(Tester& tester) {
 
     loadDefaults(tester);
     applySecondThermocoupleLabels(tester);
+    showAlarmThermocouple(tester);
     readMachineConstants(tester);
 
     if (installation.soundEnabled) startSoundAnalyzer(tester);
@@ -122,7 +124,7 @@ void runStartup(Tester& tester) {
     recoverInterruptedTest(tester);
 
     installation.programTitle = programTitle;
-    mainWindow(tester).caption = installation.programTitle;
+    showPhaseBanner(tester);
     if (tester.state.defaults.metricUnits) applyUnitLabels(tester);
 }
 

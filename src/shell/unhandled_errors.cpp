@@ -18,6 +18,8 @@ namespace {
 std::string stopMachineSafely(Tester& tester) {
     tester.timers.stop();
     tester.state.test.abortRequested = true;
+    tester.state.test.haltReason = "Test stopped on an error. Select Stop Test.";
+    tester.state.test.haltTime = tester.host.now();
     enterPhase(tester, TestPhase::halted);
     if (tester.state.installation.noHardwareMode) return {};
     try {
@@ -45,8 +47,7 @@ void reportUnhandledError(Tester& tester, const std::exception& error) {
     if (machineMayMove(test.phase)) {
         std::string notStopped = stopMachineSafely(tester);
         offerStopAndExit(tester);
-        if (tester.windows.find("mainmnu"))
-            mainWindow(tester)("tei").caption = "Test stopped on an error. Select Stop Test.";
+        if (tester.windows.find("mainmnu")) mainWindow(tester)("tei").caption = test.haltReason;
         text += notStopped.empty() ? "\rThe test has been stopped and the motors switched off."
                                    : "\rThe test has been stopped, but the motors could not be switched off (" +
                                          notStopped + ").  Use the Emergency Stop button.";

@@ -7,7 +7,9 @@
 #include "shell/startup.h"
 #include "testrun/setup_window.h"
 #include "ui/dialogs.h"
+#include "ui/main_window.h"
 #include "ui/main_window_state.h"
+#include "ui/phase_banner.h"
 
 namespace gt {
 
@@ -34,6 +36,35 @@ void showMainWindow(Tester& tester, bool metricUnits, bool secondThermocouple) {
 
 WindowLook mainWindowLook(const char* look, bool metricUnits, bool secondThermocouple) {
     return {"mainmnu", look, [=](Tester& tester) { showMainWindow(tester, metricUnits, secondThermocouple); }};
+}
+
+// The main window during a test, with its banner and readings at their widest: a stop's reason
+// of the longest, a ramp's step in the hundreds, a test of a thousand hours.
+void showTestPhase(Tester& tester, TestPhase phase, bool metricUnits) {
+    showMainWindow(tester, metricUnits, true);
+    auto& test = tester.state.test;
+    const double now = tester.host.now();
+    test.phase = phase;
+    test.startTime = now - 6.0 / 24;
+    test.testEndTime = test.startTime + 1000.0 / 24;
+    test.sealPauseMinutes = 3;
+    tester.state.defaults.sealTorqueDelayMinutes = 120;
+    test.rampStep = 187;
+    test.rampTorque = 988.8;
+    test.targetTorque = 1000;
+    test.haltReason =
+        "Test Stopped because spindle is too hot. Select Stop Test.  Apply water cooling to the spindles.";
+    test.haltTime = now;
+    test.readingTakenAt = now;
+    auto& form = mainWindow(tester);
+    for (int field = 0; field <= 7; ++field) form("lr", field).caption = "1000.000";
+    form("tsa").caption = "2026-01-05 14:30:00";
+    form("tei").caption = phase == TestPhase::halted ? test.haltReason : "2026-01-05 14:30:00";
+    showPhaseBanner(tester);
+}
+
+WindowLook phaseLook(const char* look, TestPhase phase, bool metricUnits) {
+    return {"mainmnu", look, [=](Tester& tester) { showTestPhase(tester, phase, metricUnits); }};
 }
 
 WindowLook messageLook(const char* look, int buttons) {
@@ -95,6 +126,12 @@ std::vector<WindowLook> windowLooks() {
         mainWindowLook("SI units", true, false),
         mainWindowLook("second thermocouple", false, true),
         mainWindowLook("SI units, second thermocouple", true, true),
+        phaseLook("seal-torque pause", TestPhase::sealTorquePause, false),
+        phaseLook("applying torque, SI units", TestPhase::torqueRamp, true),
+        phaseLook("running", TestPhase::running, false),
+        phaseLook("measuring backlash", TestPhase::backlashPass, false),
+        phaseLook("halted", TestPhase::halted, false),
+        phaseLook("halted, SI units", TestPhase::halted, true),
         messageLook("Ok", style::ok),
         messageLook("Ok Cancel", style::okCancel),
         messageLook("Yes No", style::yesNo),

@@ -100,7 +100,8 @@ void takeFullReading(Tester& tester, float timeOfDay, double meanError) {
     auto& state = tester.state;
     auto& readings = state.readings;
     Form& main = mainWindow(tester);
-    setMenusEnabled(tester, false, false, false);
+    // Stop stays offered: chosen now, it is carried out as this reading ends.
+    setMenusEnabled(tester, false, true, false);
     tester.timers.readTimer.setEnabled(false);
     main.hourglass = true;
     waitSeconds(tester.host, 0.1);
@@ -137,6 +138,8 @@ void haltTest(Tester& tester, const std::string& message) {
     tester.timers.stop();
     const auto failure = stopMachine(tester);
     mainWindow(tester)("tei").caption = message;
+    tester.state.test.haltReason = message;
+    tester.state.test.haltTime = tester.host.now();
     // "Waiting for the seal torque pause…" no longer holds once the machine is stopped.
     hideActionStatus(tester);
     enterPhase(tester, TestPhase::halted);

@@ -1,5 +1,6 @@
 #include "testrun/setup_start.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "core/format_mask.h"
 #include "core/install_path.h"
 #include "core/numeric_text.h"
+#include "core/units.h"
+#include "instruments/center_distance.h"
 #include "testrun/archive_files.h"
 #include "testrun/history_lists.h"
 #include "testrun/setup_files.h"
@@ -92,6 +95,20 @@ void convertSiEntries(TestSetupTable& setup) {
     setup[setupRow::dp][0] = dpFromModule(setup[setupRow::dp][0]);
     setup[setupRow::dp][1] = dpFromModule(setup[setupRow::dp][1]);
     setup[setupRow::torqueAndDuration][0] = inchPoundsFromNewtonMetres(setup[setupRow::torqueAndDuration][0]);
+    setup[setupRow::centerDistanceAndSpeed][0] = inchesFromMillimetres(setup[setupRow::centerDistanceAndSpeed][0]);
+}
+
+// A target the slide's scale cannot show could never be reached in the center-distance window:
+// the refusal names the range, in the operator's units.
+std::optional<std::string> centerDistanceOutOfRange(const TesterState& state, double inches) {
+    if (state.installation.noCenterDistanceScale || state.installation.noHardwareMode) return std::nullopt;
+    const double highest = highestValidCount / encoderCountsPerInch - state.calibration.centerDistanceZero;
+    if (inches > 0 && inches <= highest) return std::nullopt;
+    const std::string range = state.defaults.metricUnits
+                                  ? "0.00 to " + formatNumber(highest * millimetresPerInch, "#0.00") + " mm."
+                                  : "0.0000 to " + formatNumber(highest, "#0.0000") + " in.";
+    return "Operating Center Distance is outside the range of the center-distance scale (" + range +
+           ").  Enter a center distance within it.";
 }
 
 void addToHistoryLists(const TesterState& state, Form& window, const TestSetupTable& setup) {
@@ -146,6 +163,11 @@ void acceptTestSetup(Tester& tester, Form& window) {
     }
 
     if (state.defaults.metricUnits) convertSiEntries(setup);
+    if (const auto outOfRange =
+            centerDistanceOutOfRange(state, numericValue(setup[setupRow::centerDistanceAndSpeed][0]))) {
+        refuse(tester, window, *outOfRange, window("ocd"));
+        return;
+    }
     addToHistoryLists(state, window, setup);
     writeSetupFile(installPath(state, setupFileName), setup);
     if (state.installation.client2Option) writeSetupSummaryFile(installPath(state, setupSummaryFileName), setup);

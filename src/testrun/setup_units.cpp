@@ -29,6 +29,16 @@ std::string newtonMetreText(const std::string& inchPoundText) {
         inchPoundText, [](double inchPounds) { return inchPounds * newtonMetresPerInchPound; }, "0.0##");
 }
 
+std::string millimetreText(const std::string& inchText) {
+    return converted(
+        inchText, [](double inches) { return inches * millimetresPerInch; }, "#0.00");
+}
+
+std::string inchesFromMillimetres(const std::string& millimetreText) {
+    return converted(
+        millimetreText, [](double millimetres) { return millimetres / millimetresPerInch; }, "#0.0000");
+}
+
 std::string dpFromModule(const std::string& moduleText) { return converted(moduleText, moduleOrDp, "#0.000"); }
 
 std::string inchPoundsFromNewtonMetres(const std::string& newtonMetreText) {

@@ -175,7 +175,8 @@ void fillFromLastSetup(Tester& tester, Form& form) {
         form("pa", gear).text = setup[setupRow::pressureAngle][gear];
         form("mat", gear).text = setup[setupRow::material][gear];
     }
-    form("ocd").text = setup[setupRow::centerDistanceAndSpeed][0];
+    form("ocd").text =
+        si ? millimetreText(setup[setupRow::centerDistanceAndSpeed][0]) : setup[setupRow::centerDistanceAndSpeed][0];
     form("lgs").text = setup[setupRow::centerDistanceAndSpeed][1];
     form("tor").text =
         si ? newtonMetreText(setup[setupRow::torqueAndDuration][0]) : setup[setupRow::torqueAndDuration][0];
@@ -190,7 +191,7 @@ void fillHistoryLists(Tester& tester, Form& form) {
             for (Control* field : fields) field->addItem(shown ? shown(entry) : entry);
     };
     fill(historyList::oper, {&form("oper")}, nullptr);
-    fill(historyList::ocd, {&form("ocd")}, nullptr);
+    fill(historyList::ocd, {&form("ocd")}, si ? millimetreText : nullptr);
     fill(historyList::lgs, {&form("lgs")}, nullptr);
     fill(historyList::tor, {&form("tor")}, si ? newtonMetreText : nullptr);
     fill(historyList::tdh, {&form("tdh")}, nullptr);
@@ -222,6 +223,7 @@ void loadSetupWindow(Tester& tester, Form& form) {
     if (tester.state.defaults.metricUnits) {
         form("dp_label").caption = "Module:";
         form("tor_label").caption = "Torque (N-m):";
+        form("ocd_label").caption = "Operating Center Distance (mm.):";
     }
     fillHistoryLists(tester, form);
 }

@@ -14,7 +14,6 @@ namespace gt {
 namespace {
 
 constexpr std::size_t resetReplyCapacity = 256;
-constexpr int lastReadingCleared = 5;
 
 }  // namespace
 
@@ -24,6 +23,8 @@ void confirmAbort(Tester& tester) {
     if (style != answer::yes) return;
     reportEvent(tester, "operator", "Abort");
     tester.state.test.abortRequested = true;
+    // The ramp's step and the backlash pass's move end first; the operator sees the click was taken.
+    showActionStatus(tester, "Abort chosen: the test ends as soon as the step under way ends.");
 }
 
 void abortTest(Tester& tester) {
@@ -40,7 +41,7 @@ void abortTest(Tester& tester) {
     archiveTestFiles(tester);
     // The next test must not draw over this one.
     if (tester.testRunHooks.clearPlot) tester.testRunHooks.clearPlot(tester);
-    clearTestFields(tester, lastReadingCleared);
+    clearTestFields(tester);
     state.readings.wearBaseline = 0;
     enterPhase(tester, TestPhase::idle);
     setMenusEnabled(tester, true, false, true);

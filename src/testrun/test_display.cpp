@@ -7,8 +7,17 @@
 #include "core/units.h"
 #include "testrun/reading_record.h"
 #include "ui/main_window.h"
+#include "ui/phase_banner.h"
 
 namespace gt {
+
+namespace {
+
+// lr(0) to lr(8): speed, torque, wear, efficiency, temperature, sound, cycles, second temperature,
+// spindle (alarm) temperature.
+constexpr int lastReadingField = 8;
+
+}  // namespace
 
 void showSetpoints(Tester& tester) {
     const auto& state = tester.state;
@@ -39,7 +48,12 @@ void showReading(Tester& tester) {
     const auto temperature = [&](double fahrenheit) {
         return formatNumber(metric ? celsiusFromFahrenheit(fahrenheit) : fahrenheit, "##0.00");
     };
-    if (state.installation.efficiencyEnabled) form("lr", 3).caption = shortestNumber(readings.efficiencyPercent);
+    // Without the test torque the brake's share of the drive's torque is no efficiency: in the
+    // seal-torque pause it read over 100 %.
+    if (state.installation.efficiencyEnabled)
+        form("lr", 3).caption = state.test.phase == TestPhase::sealTorquePause
+                                    ? std::string()
+                                    : formatNumber(readings.efficiencyPercent, "##0.0");
     const auto& sound = state.instruments.soundLevel[0];
     form("lr", 5).caption = sound.empty() ? std::string() : formatNumber(numericValue(sound), "##0.0");
     const double brakeTorque =
@@ -52,20 +66,30 @@ void showReading(Tester& tester) {
         form("lr", 6).caption = formatNumber(state.test.cycleTracker[5], "##,###,##0");
     if (state.defaults.secondThermocouple)
         form("lr", 7).caption = temperature(average(readingColumn::secondTemperature));
+    // The alarm thermocouple is judged on its latest reading, not on an average.
+    if (state.installation.alarmOption) form("lr", 8).caption = temperature(state.instruments.instrumentReading[6]);
+    noteReadingTaken(tester);
 }
 
 void showTestTimes(Tester& tester) {
     auto& form = mainWindow(tester);
-    form("tsa").caption = dateTimeText(tester.host.now());
+    tester.state.test.startTime = tester.host.now();
+    form("tsa").caption = dateTimeText(tester.state.test.startTime);
     form("tei").caption = dateTimeText(tester.state.test.testEndTime);
 }
 
-void clearTestFields(Tester& tester, int lastReading) {
+void clearTestFields(Tester& tester) {
     auto& form = mainWindow(tester);
+    auto& test = tester.state.test;
     for (int i = 0; i <= 2; ++i) form("spd", i).caption.clear();
-    for (int i = 0; i <= lastReading; ++i) form("lr", i).caption.clear();
+    for (int i = 0; i <= lastReadingField; ++i) form("lr", i).caption.clear();
     if (auto* forecast = form.find(wearForecastLabelName)) forecast->caption.clear();
     form("tei").caption.clear();
+    form("tsa").caption.clear();
+    test.readingTakenAt = 0;
+    test.haltReason.clear();
+    test.stopRequested = false;
+    showPhaseBanner(tester);
 }
 
 }  // namespace gt

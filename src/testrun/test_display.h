@@ -19,7 +19,8 @@ void showReading(Tester& tester);
 // "Test started at:" now and "Test will end at:" testEndTime.
 void showTestTimes(Tester& tester);
 
-// Empties the setpoints, the readings lr(0) to lr(lastReading) and the end time.
-void clearTestFields(Tester& tester, int lastReading);
+// Empties what belongs to an ended test: the setpoints, every reading, the start and end times,
+// the halt's reason and the readings' time.
+void clearTestFields(Tester& tester);
 
 }  // namespace gt

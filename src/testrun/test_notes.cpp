@@ -47,7 +47,7 @@ struct CommentBox {
 // A note cancelled or left empty is none.
 std::optional<std::string> askNote(Tester& tester, const std::string& prompt) {
     std::string answer;
-    askText(tester, prompt, "", answer);
+    askText(tester, prompt, "End of Test Notes", answer);
     if (tester.state.dialog.answerCancel || answer.empty()) return std::nullopt;
     return answer;
 }

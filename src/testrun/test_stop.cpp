@@ -10,12 +10,11 @@
 #include "testrun/test_notes.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
+#include "ui/phase_banner.h"
 
 namespace gt {
 
 namespace {
-
-constexpr int lastReadingCleared = 6;
 
 // A procedure that waits inside its own steps and would carry on driving the machine after a
 // Stop had ended the test under it.
@@ -39,6 +38,16 @@ void reportMachineStop(Tester& tester) {
 
 void stopTest(Tester& tester) {
     auto& state = tester.state;
+    // A reading or a capture stopped half-way would leave its records and the machine in
+    // between: the click is kept and carried out as the reading ends (readTimerTick).
+    if (state.test.readingInProgress) {
+        state.test.stopRequested = true;
+        showPhaseBanner(tester);
+        return;
+    }
+    // Carried out now: a tick during the question below must not ask it again. The banner keeps
+    // saying so until the question is answered.
+    state.test.stopRequested = false;
     if (procedureInProgress(state.test.phase)) {
         int style = style::ok;
         showMessage(tester,
@@ -50,7 +59,10 @@ void stopTest(Tester& tester) {
     int style = style::yesNoDefaultNo;
     showMessage(tester, "Are you sure you want to stop the test?", "Warning!", style);
     // The question waits with the timers running: the test may have been ended meanwhile.
-    if (style != answer::yes || state.test.phase == TestPhase::idle) return;
+    if (style != answer::yes || state.test.phase == TestPhase::idle) {
+        showPhaseBanner(tester);
+        return;
+    }
     reportEvent(tester, "operator", "Stop");
 
     enterPhase(tester, TestPhase::stopping);
@@ -61,7 +73,7 @@ void stopTest(Tester& tester) {
     archiveTestFiles(tester);
     // The next test must not draw over this one.
     if (tester.testRunHooks.clearPlot) tester.testRunHooks.clearPlot(tester);
-    clearTestFields(tester, lastReadingCleared);
+    clearTestFields(tester);
     hideActionStatus(tester);
     state.readings.wearBaseline = 0;
     enterPhase(tester, TestPhase::idle);

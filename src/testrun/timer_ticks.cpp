@@ -3,7 +3,9 @@
 #include <string>
 
 #include "testrun/reading_cycle.h"
+#include "testrun/test_stop.h"
 #include "testrun/torque_ramp.h"
+#include "ui/phase_banner.h"
 
 namespace gt {
 
@@ -21,6 +23,11 @@ void startTestTorque(Tester& tester) {
 void readTimerTick(Tester& tester) {
     auto& test = tester.state.test;
     runUnlessInProgress(test.readingInProgress, [&tester] { takeReading(tester); });
+    if (test.stopRequested && !test.readingInProgress) {
+        stopTest(tester);
+        return;
+    }
+    showPhaseBanner(tester);
     if (test.rampWaitsForReading && !test.readingInProgress && test.phase == TestPhase::sealTorquePause)
         runUnlessInProgress(test.rampStepInProgress, [&tester] { startTestTorque(tester); });
 }
@@ -29,6 +36,7 @@ void sealTorqueTimerTick(Tester& tester) {
     runUnlessInProgress(tester.state.test.rampStepInProgress, [&tester] {
         auto& test = tester.state.test;
         test.sealPauseMinutes += 1;
+        showPhaseBanner(tester);
         if (test.sealPauseMinutes < tester.state.defaults.sealTorqueDelayMinutes) return;
         // A reading waiting inside its capture or its pause lets this tick run: the ramp must not
         // start in the middle of it. It starts as the reading ends: with the sound measured, a

@@ -20,6 +20,7 @@
 #include "testrun/torque_log.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
+#include "ui/phase_banner.h"
 
 namespace gt {
 
@@ -76,6 +77,10 @@ RampStep takeRampStep(Tester& tester, std::string& axis, double volts, double se
     logMotorTorque(tester, axis, sealVolts, step.torque);
     appendRampStep(installPath(tester.state, rampLogFileName), volts, step.torque);
     showTorqueReading(tester, step.torque);
+    auto& test = tester.state.test;
+    test.rampTorque = step.torque;
+    ++test.rampStep;
+    showPhaseBanner(tester);
     return step;
 }
 
@@ -153,6 +158,8 @@ void applyTestTorque(Tester& tester, std::string& axis) {
     auto& test = state.test;
     toUpperCase(axis);
     test.abortRequested = false;
+    test.rampStep = 1;
+    test.rampTorque = startTorque(state);
     enterPhase(tester, TestPhase::torqueRamp);
     tester.timers.stop();
     // Abort is the way out of the ramp; Stop comes back with the test proper.

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <string>
+#include <utility>
 
 namespace gt {
 
@@ -18,7 +19,7 @@ struct ReadingRow {
 };
 
 constexpr ReadingRow readingRows[] = {
-    {0, "Speed (RPM):", 0, 1560, 840},     {1, "Torque (in-lb):", 1, 1560, 1200}, {2, "Wear (in):", 2, 1560, 1560},
+    {0, "Speed (RPM):", 0, 1560, 840},     {1, "Torque (in-lb):", 1, 1560, 1200}, {2, "Wear (in.):", 2, 1560, 1560},
     {4, "Efficiency (%):", 3, 1440, 1920}, {5, "Temp (°F):", 4, 1560, 2280},      {6, "Sound (dB):", 5, 1440, 2640},
     {3, "2nd Temp (°F):", 7, 1560, 3360},
 };
@@ -30,10 +31,11 @@ Control& boldLabel(Form& form, const std::string& name, const std::string& capti
 }
 
 void addHeader(Form& form) {
-    boldLabel(form, "Label1", "Test will end at:", {120, 120, 1455, rowHeight});
-    form.add(ControlKind::Label, "tei", "", {1680, 120, 3975, rowHeight});
-    boldLabel(form, "Label5", "Test started at:", {5880, 120, 1335, rowHeight});
-    form.add(ControlKind::Label, "tsa", "", {7320, 120, 3000, rowHeight});
+    boldLabel(form, "Label1", "Test will end at:", {120, 60, 1455, rowHeight});
+    // Wide enough for a stop's reason over two lines, above the row of the headings.
+    form.add(ControlKind::Label, "tei", "", {1680, 60, 5520, 420});
+    boldLabel(form, "Label5", "Test started at:", {7320, 60, 1335, rowHeight});
+    form.add(ControlKind::Label, "tsa", "", {8760, 60, 2500, rowHeight});
     boldLabel(form, "Label2", "Latest Reading", {120, 480, 1695, rowHeight}).font.underline = true;
     boldLabel(form, "Label8", "Setpoints", {3120, 480, 1215, rowHeight}).font.underline = true;
 }
@@ -52,6 +54,15 @@ void addReadings(Form& form) {
     form.add(ControlKind::Label, "lr", 6, "", {1440, 3000, 1815, rowHeight}).visible = false;
     form("lrl", 3).visible = false;
     form("lr", 7).visible = false;
+    // The alarm thermocouple, which trips the stop for a spindle too hot, beside its limit;
+    // shown on an installation with the alarm option.
+    constexpr int alarmTop = 3630;
+    form.add(ControlKind::Label, "lrl", 8, "Spindle Temp (°F):", {120, alarmTop, 1440, rowHeight}).visible = false;
+    form.add(ControlKind::Label, "lr", 8, "", {1560, alarmTop, 1215, rowHeight}).visible = false;
+    form.add(ControlKind::Label, "spdl", 3, "Limit (°F):", {3000, alarmTop, 960, rowHeight}).visible = false;
+    form.add(ControlKind::Label, "spd", 3, "", {3960, alarmTop, 975, rowHeight}).visible = false;
+    // When the readings shown were taken, and whether they are still live.
+    boldLabel(form, "reading_time", "", {5040, 480, 4560, rowHeight});
 }
 
 void addStatusPanel(Form& form) {
@@ -84,24 +95,40 @@ void addLivePlot(Form& form) {
         const char* legendName;
         const char* legend;
     };
-    constexpr Scale scales[] = {{0, "100%", 3, "0%", colors::red, "Label10", "Wear"},
-                                {1, "110%", 4, "0%", colors::blue, "Label11", "Efficiency"},
-                                {2, "", 5, "", colors::magenta, "Label3", "Temperature"}};
+    // The scales' numbers come with the first record of a test: before it there is nothing to
+    // read on them.
+    constexpr Scale scales[] = {{0, "", 3, "", colors::red, "Label10", "Wear (in.)"},
+                                {1, "", 4, "", colors::blue, "Label11", "Efficiency (%)"},
+                                {2, "", 5, "", colors::magenta, "Label3", "Temperature (°F)"}};
     const int bottomTop = plotArea.top + plotArea.height - rowHeight;
     int column = 0;
     for (const auto& scale : scales) {
-        const int legendTop = 5160 + 360 * column;
+        // Room for two lines: a legend names its unit.
+        const int legendTop = 5100 + 540 * column;
         const int stacked = rowHeight * column;
         ++column;
         auto& top = form.add(ControlKind::Label, "lbl_wt", scale.topIndex, scale.topText,
                              {60, plotArea.top + stacked, 1200, rowHeight});
         auto& bottom = form.add(ControlKind::Label, "lbl_wt", scale.bottomIndex, scale.bottomText,
                                 {60, bottomTop - stacked, 1200, rowHeight});
-        auto& legend = form.add(ControlKind::Label, scale.legendName, scale.legend, {120, legendTop, 1095, rowHeight});
+        auto& legend = form.add(ControlKind::Label, scale.legendName, scale.legend, {120, legendTop, 1095, 480});
         for (Control* label : {&top, &bottom, &legend}) label->foreColor = scale.color;
         top.alignment = Alignment::Right;
         bottom.alignment = Alignment::Right;
     }
+}
+
+// The phase in large type on its colour, and what the operator needs to know of it.
+void addBanner(Form& form) {
+    constexpr Rect phasePlace{120, 60, 3000, bannerRoom - 120};
+    constexpr Rect detailPlace{phasePlace.left + phasePlace.width, 60, 8130, bannerRoom - 120};
+    for (auto [name, place] : {std::pair{"phase", phasePlace}, std::pair{"phase_detail", detailPlace}}) {
+        auto& label = form.add(ControlKind::Label, name, "", place);
+        label.font.name = "Arial";
+        label.font.size = 14;
+        label.font.bold = true;
+    }
+    form("phase").alignment = Alignment::Center;
 }
 
 void addSoundAnalyzerLinks(Form& form) {
@@ -159,7 +186,8 @@ void addMenus(Form& form) {
 }  // namespace
 
 std::unique_ptr<Form> buildMainWindow(Tester& tester) {
-    auto form = std::make_unique<Form>("mainmnu", tester.state.installation.programTitle, Rect{0, 0, 11370, 8190});
+    auto form =
+        std::make_unique<Form>("mainmnu", tester.state.installation.programTitle, Rect{0, 0, 11370, 8190 + bannerRoom});
     form->maximized = true;
     form->controlBox = false;
     addHeader(*form);
@@ -167,6 +195,9 @@ std::unique_ptr<Form> buildMainWindow(Tester& tester) {
     addStatusPanel(*form);
     addLivePlot(*form);
     addSoundAnalyzerLinks(*form);
+    // The design's fields stand below the banner.
+    for (const auto& control : form->controls()) control->rect.top += bannerRoom;
+    addBanner(*form);
     addMenus(*form);
     return form;
 }

@@ -7,6 +7,9 @@
 
 namespace gt {
 
+// The room the state banner takes at the top of the main window, above the design's fields.
+inline constexpr int bannerRoom = 1140;
+
 // The main window mainmnu as designed: reading and setpoint fields, the status panel, Abort, the
 // live plot with its scales and legends, the hidden links of the sound analyzer and the whole
 // menu bar. Captions are those of the design; the start-up adjusts them to the installation.

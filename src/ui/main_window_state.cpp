@@ -1,5 +1,9 @@
 #include "ui/main_window_state.h"
 
+#include <utility>
+
+#include "core/format_mask.h"
+#include "core/units.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
@@ -51,6 +55,27 @@ void applyUnitLabels(Tester& tester) {
     form("lrl", 2).caption = metric ? "Wear (mm.):" : "Wear (in.):";
     form("spdl", 2).caption = metric ? "Limit (mm.):" : "Limit (in.):";
     form("lrl", 5).caption = metric ? "Temp (°C):" : "Temp (°F):";
+    form("Label10").caption = metric ? "Wear (mm.)" : "Wear (in.)";
+    form("Label3").caption = metric ? "Temperature (°C)" : "Temperature (°F)";
+    // The second legend names the second temperature on installations that plot it.
+    if (form("Label11").caption.starts_with("2nd Temp"))
+        form("Label11").caption = metric ? "2nd Temp (°C)" : "2nd Temp (°F)";
+    form("lrl", 3).caption = metric ? "2nd Temp (°C):" : "2nd Temp (°F):";
+    form("lrl", 8).caption = metric ? "Spindle Temp (°C):" : "Spindle Temp (°F):";
+    form("spdl", 3).caption = metric ? "Limit (°C):" : "Limit (°F):";
+    showAlarmThermocouple(tester);
+}
+
+void showAlarmThermocouple(Tester& tester) {
+    const auto& state = tester.state;
+    auto& form = mainWindow(tester);
+    const bool shown = state.installation.alarmOption;
+    for (auto [name, index] : {std::pair{"lrl", 8}, std::pair{"lr", 8}, std::pair{"spdl", 3}, std::pair{"spd", 3}})
+        form(name, index).visible = shown;
+    const double limit = state.installation.alarmValue;
+    form("spd", 3).caption =
+        shown && limit > 0 ? formatNumber(state.defaults.metricUnits ? celsiusFromFahrenheit(limit) : limit, "##0.0")
+                           : std::string();
 }
 
 void applySecondThermocoupleLabels(Tester& tester) {
@@ -73,7 +98,8 @@ void applySecondThermocoupleLabels(Tester& tester) {
         form("lbl_wt", 1).visible = secondThermocouple;
         form("lbl_wt", 4).visible = secondThermocouple;
         form("Label11").visible = secondThermocouple;
-        if (secondThermocouple) form("Label11").caption = "2nd Temp";
+        if (secondThermocouple)
+            form("Label11").caption = tester.state.defaults.metricUnits ? "2nd Temp (°C)" : "2nd Temp (°F)";
     }
 }
 

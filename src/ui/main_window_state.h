@@ -29,6 +29,9 @@ void offerAbort(Tester& tester, bool offered);
 // The main window's captions that carry units, by `metricUnits`.
 void applyUnitLabels(Tester& tester);
 
+// The alarm thermocouple's row, with its limit, on an installation with the alarm option.
+void showAlarmThermocouple(Tester& tester);
+
 // The second thermocouple's reading row and its share of the live plot's second scale.
 void applySecondThermocoupleLabels(Tester& tester);
 

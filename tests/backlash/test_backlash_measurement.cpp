@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,18 @@ TEST(MeasureBacklash, FindsTheFreePlayOfEachToothTheRigWasGiven) {
     fx.rig().setFreePlay(12);
     fx.rig().setToothFreePlay(10, 40);
     fx.rig().setToothFreePlay(22, 7);
+    // The status counts the measurements, not the gear's teeth.
+    bool countedTheMeasurements = false;
+    std::function<void()> watchStatus = [&] {
+        const std::string& status = fx.windows["mainmnu"]("action_stat").caption;
+        if (status.find("Tooth 4 of 30, measurement 2 of 10") != std::string::npos) countedTheMeasurements = true;
+        fx.host.post(watchStatus);
+    };
+    fx.host.post(watchStatus);
     std::string axis = "x";
     const double average = measureBacklash(fx.tester, axis);
     EXPECT_TRUE(messages->empty());
+    EXPECT_TRUE(countedTheMeasurements);
 
     std::vector<double> expected;
     double inches = 0;

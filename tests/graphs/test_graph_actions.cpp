@@ -79,7 +79,7 @@ TEST(WindowPicture, IsSavedUnderTheTestsNameInThePicturesFolder) {
     fx.tester.state.testSetup[setupRow::nameAndOperator][0] = "T17";
     fx.answer({}, {});
     saveWindowPicture(fx.tester);
-    EXPECT_EQ(fx.windowOutput.calls, std::vector<std::string>{"saveWindowBand mainmnu 3700 4100 T17.jpeg"});
+    EXPECT_EQ(fx.windowOutput.calls, std::vector<std::string>{"saveWindowBand mainmnu 4840 4100 T17.jpeg"});
     EXPECT_TRUE(fx.installDir.exists("shots/T17.jpeg"));
     EXPECT_TRUE(fx.messages->empty());
 }
@@ -94,8 +94,8 @@ TEST(WindowPicture, AsksForANameWithoutATestOrBeforeWritingOver) {
     fx.tester.state.testSetup[setupRow::nameAndOperator][0] = "T17";
     saveWindowPicture(fx.tester);
     EXPECT_EQ(fx.prompts(), (std::vector<AskedPrompt>{{nameQuestion, ""}, {nameQuestion, "T17"}}));
-    EXPECT_EQ(fx.windowOutput.calls, (std::vector<std::string>{"saveWindowBand mainmnu 3700 4100 bench.jpeg",
-                                                               "saveWindowBand mainmnu 3700 4100 T18.jpeg"}));
+    EXPECT_EQ(fx.windowOutput.calls, (std::vector<std::string>{"saveWindowBand mainmnu 4840 4100 bench.jpeg",
+                                                               "saveWindowBand mainmnu 4840 4100 T18.jpeg"}));
     EXPECT_EQ(fx.installDir.read("pictures/T17.jpeg"), "earlier");
 }
 

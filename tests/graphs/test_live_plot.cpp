@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphs/live_plot.h"
@@ -75,7 +76,9 @@ struct LivePlot : testing::TesterFixture {
         return found;
     }
 
-    void settle() { host.runUntil([] { return false; }, 1); }
+    void settle() {
+        host.runUntil([] { return false; }, 1);
+    }
 };
 
 std::vector<PicturePoint> corners(const std::vector<double>& heights) {
@@ -96,25 +99,55 @@ struct ScaleCase {
 // Three records per case: each trace at mid-scale, then at its top, then off its scale (above
 // for wear and the second trace, below for temperature) where it stays unclamped.
 const ScaleCase scaleCases[] = {
-    {"EnglishWithEfficiency", false, true, false, false,
+    {"EnglishWithEfficiency",
+     false,
+     true,
+     false,
+     false,
      {"0.060", "150", "150", "0", "50", "50"},
-     {"0.030", "100", "100", "200"}, {"0.060", "150", "150", "50"}, {"0.090", "160", "0", "50"},
+     {"0.030", "100", "100", "200"},
+     {"0.060", "150", "150", "50"},
+     {"0.090", "160", "0", "50"},
      {colors::red, colors::blue, colors::magenta}},
-    {"MetricWithEfficiency", true, true, true, true,
+    {"MetricWithEfficiency",
+     true,
+     true,
+     true,
+     true,
      {"1.52", "150", "65.6", "0.00", "50", "10.0"},
-     {"0.76", "100", "37.8", "10"}, {"1.52", "150", "65.6", "10"}, {"2.28", "160", "-17.8", "10"},
+     {"0.76", "100", "37.8", "10"},
+     {"1.52", "150", "65.6", "10"},
+     {"2.28", "160", "-17.8", "10"},
      {colors::red, colors::blue, colors::magenta}},
-    {"MetricWithSecondTemperature", true, false, true, true,
+    {"MetricWithSecondTemperature",
+     true,
+     false,
+     true,
+     true,
      {"1.52", "65.6", "65.6", "0.00", "10.0", "10.0"},
-     {"0.76", "0", "37.8", "37.8"}, {"1.52", "0", "65.6", "65.6"}, {"2.28", "0", "-17.8", "71.16"},
+     {"0.76", "0", "37.8", "37.8"},
+     {"1.52", "0", "65.6", "65.6"},
+     {"2.28", "0", "-17.8", "71.16"},
      {colors::red, colors::blue, colors::magenta}},
-    {"EnglishWithSecondTemperature", false, false, true, true,
+    {"EnglishWithSecondTemperature",
+     false,
+     false,
+     true,
+     true,
      {"0.060", "150", "150", "0", "50", "50"},
-     {"0.030", "0", "100", "100"}, {"0.060", "0", "150", "150"}, {"0.090", "0", "0", "160"},
+     {"0.030", "0", "100", "100"},
+     {"0.060", "0", "150", "150"},
+     {"0.090", "0", "0", "160"},
      {colors::red, colors::blue, colors::magenta}},
-    {"WithoutSecondTrace", false, false, false, true,
+    {"WithoutSecondTrace",
+     false,
+     false,
+     false,
+     true,
      {"0.060", "150", "150", "0", "50", "50"},
-     {"0.030", "100", "100", "100"}, {"0.060", "150", "150", "150"}, {"0.090", "160", "0", "160"},
+     {"0.030", "100", "100", "100"},
+     {"0.060", "150", "150", "150"},
+     {"0.090", "160", "0", "160"},
      {colors::red, colors::magenta}},
 };
 
@@ -260,6 +293,51 @@ TEST(LivePlot, ScalesWithoutSpanGiveWayToTheStandardOnesWithOneWarning) {
     }
 }
 
+// The chart reads without a legend of its own: the test time under the ticks of the row with a
+// handful of them, the wear limit as a dashed line at its height on the wear scale, traces two
+// pixels wide; and no scale stands before the first record or after the test.
+TEST(LivePlot, TellsItsTimeAndWearLimitAndShowsNoScaleWithoutARecord) {
+    LivePlot fx;
+    EXPECT_EQ(fx.scaleLabels(), std::vector<std::string>(6, "")) << "before the first record";
+    fx.tester.state.test.wearLimit = 0.040;
+    fx.plot("0.030", "100", "100");
+
+    std::vector<std::pair<double, std::string>> times;
+    std::vector<const DrawOp*> dashes;
+    for (const DrawOp& op : fx.picture().ops) {
+        if (op.kind == DrawOp::Kind::Text) {
+            EXPECT_EQ(op.y1, 120) << op.text;
+            times.emplace_back(op.x1, op.text);
+        }
+        if (op.kind == DrawOp::Kind::Line && op.y1 == op.y2) dashes.push_back(&op);
+        if (op.kind == DrawOp::Kind::Polyline) EXPECT_EQ(op.width, 2);
+    }
+    std::vector<std::pair<double, std::string>> hours;
+    for (int hour = 1; hour <= 9; ++hour) hours.emplace_back(12.0 * hour, std::to_string(hour) + " h");
+    EXPECT_EQ(times, hours) << "under the hour ticks; the tenth would run past the edge";
+    ASSERT_EQ(dashes.size(), 60u);
+    const double width = fx.tester.state.plots.plotState[Plots::plotWidth];
+    for (const DrawOp* dash : dashes) {
+        EXPECT_NEAR(dash->y1, 1000 * 0.040 / 0.060, 1e-9);
+        EXPECT_EQ(dash->color, colors::red);
+        EXPECT_NEAR(dash->x2 - dash->x1, width / 120, 1e-9) << "as long as the gap after it";
+    }
+
+    clearPlot(fx.tester);
+    EXPECT_EQ(fx.scaleLabels(), std::vector<std::string>(6, "")) << "after the test";
+}
+
+// Days are told as days once the chart's row of ticks is the days'.
+TEST(LivePlot, ALongTestTellsItsTimeInDays) {
+    LivePlot fx;
+    fx.startTest(10 * 24, 60);
+    fx.plot("0.030", "100", "100");
+    std::vector<std::string> texts;
+    for (const DrawOp& op : fx.picture().ops)
+        if (op.kind == DrawOp::Kind::Text) texts.push_back(op.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"1 d", "2 d", "3 d", "4 d", "5 d", "6 d", "7 d", "8 d", "9 d"}));
+}
+
 TEST(LivePlot, WildReadingsStayFarOffTheChartInsteadOfOverflowing) {
     LivePlot fx;
     fx.plot("0.030", "100", "100");
@@ -281,8 +359,8 @@ TEST(LivePlot, ClearPlotErasesTheChartAndTheNextTestStartsItAfresh) {
     fx.startTest(1, 1);
     fx.plot("0.060", "100", "150");
     fx.plot("0", "100", "50");
-    EXPECT_EQ(fx.traces(), (std::vector<LivePlot::Trace>{{colors::red, corners({1000, 0})},
-                                                         {colors::magenta, corners({1000, 0})}}));
+    EXPECT_EQ(fx.traces(),
+              (std::vector<LivePlot::Trace>{{colors::red, corners({1000, 0})}, {colors::magenta, corners({1000, 0})}}));
     EXPECT_EQ(fx.ticks(10), (std::vector<double>{60}));
 }
 

@@ -36,8 +36,7 @@ TEST_F(RendererTest, OneLineCaptionTooWideIsCondensedNotWrapped) {
     const Case cases[] = {
         {"label that fits", ControlKind::Label, 1.2, 255, false, false},
         {"label a little too narrow", ControlKind::Label, 0.93, 255, true, false},
-        {"label far too narrow", ControlKind::Label, 0.75, 255, true, true},
-        {"option box far too narrow", ControlKind::OptionButton, 0.75, 255, true, true},
+        {"option box a little too narrow", ControlKind::OptionButton, 0.9, 255, true, false},
     };
     Form& form = load("dlg");
     renderer.sync();
@@ -71,6 +70,35 @@ TEST_F(RendererTest, OneLineCaptionTooWideIsCondensedNotWrapped) {
     }
 }
 
+// Condensing stops at the legible floor: a caption still too long there goes on over lines, in
+// a box with room for them, rather than shrinking out of sight. A large design font still
+// shrinks, down to the floor.
+TEST_F(RendererTest, NoCaptionIsShownBelowTheLegibleFloor) {
+    const QString caption = "Test Stopped because spindle is too hot. Select Stop Test.";
+    Form& form = load("dlg");
+    renderer.sync();
+    QWidget& window = *renderer.widgetFor(form);
+    const int halfWidth = twipsFor(window, designedWidth(caption) * 0.5);
+    form.add(ControlKind::Label, "long", caption.toStdString(), {0, 0, halfWidth, 255});
+    Control& large = form.add(ControlKind::Label, "large", "Efficiency (%):", {0, 600, 1, 255});
+    large.font.size = 14;
+    large.rect.width = twipsFor(window, designedWidth("Efficiency (%):") * 1.3);
+    Control& designedSmall = form.add(ControlKind::Label, "small", "Cycles:", {0, 1200, 1440, 255});
+    designedSmall.font.size = 6;
+    renderer.sync();
+
+    auto* wrapped = widget<QLabel>(form, "long");
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_GE(wrapped->font().pointSizeF(), legibleFloorPoints);
+    EXPECT_TRUE(wrapped->wordWrap()) << "too long for one line even at the floor";
+    for (const char* name : {"large", "small"}) {
+        auto* label = widget<QLabel>(form, name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->font().pointSizeF(), legibleFloorPoints) << name;
+    }
+    EXPECT_LT(widget<QLabel>(form, "large")->font().pointSizeF(), 14) << "a large font still shrinks to fit";
+}
+
 TEST_F(RendererTest, CaptionWithLineBreaksOrRoomForLinesWraps) {
     Form& form = load("dlg");
     Control& broken = form.add(ControlKind::Label, "broken", "Test will\r\nend at:", {0, 0, 720, 600});
@@ -88,6 +116,7 @@ TEST_F(RendererTest, CaptionWithLineBreaksOrRoomForLinesWraps) {
     // A new caption is fitted anew: one line again, in a box of one line's height.
     broken.caption = "Test started at:";
     broken.rect.height = 255;
+    broken.rect.width = 1440;
     renderer.sync();
     EXPECT_FALSE(widget<QLabel>(form, "broken")->wordWrap());
 }

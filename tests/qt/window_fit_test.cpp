@@ -22,7 +22,8 @@ namespace {
 // an installation with no options and once on the demonstration one (every option: efficiency,
 // second thermocouple input, client extras). Whatever window shows on the way (a start-up
 // warning, the notice of efficiency and second thermocouple) is checked too. A caption fails
-// when, in the font its widget shows it in, it needs more room than the control gives it.
+// when, in the font its widget shows it in, it needs more room than the control gives it, or
+// when that font is below the legible floor.
 
 enum class Installation { plain, demonstration };
 
@@ -36,6 +37,7 @@ std::string describe(QSize size) { return std::to_string(size.width()) + "x" + s
 
 // What does not fit in one control, or nothing.
 std::string misfitOf(const QWidget& widget, ControlKind kind) {
+    if (widget.font().pointSizeF() < legibleFloorPoints) return "is shown below the legible floor";
     const QRect room = captionRoom(widget, kind);
     const QSize needed = captionSize(widget, kind, widget.font());
     if (needed.width() > room.width() || needed.height() > room.height())

@@ -54,14 +54,17 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
         int top;
     };
     for (auto [name, index, left, top] :
-         {Place{"tei", -1, 1680, 120}, Place{"tsa", -1, 7320, 120}, Place{"lr", 3, 1440, 1920},
+         {Place{"tei", -1, 1680, 60}, Place{"tsa", -1, 8760, 60}, Place{"lr", 3, 1440, 1920},
           Place{"lr", 7, 1560, 3360}, Place{"spdl", 2, 3000, 1560}, Place{"spd", 2, 3960, 1560},
           Place{"action_stat", -1, 5040, 1200}, Place{"Abort", -1, 5040, 2640}, Place{"pic2", -1, 1320, 3960},
           Place{"Label15", -1, 4080, 7560}}) {
         const auto& rect = (*form)(name, index).rect;
         EXPECT_EQ(rect.left, left) << name << index;
-        EXPECT_EQ(rect.top, top) << name << index;
+        // The design's fields stand below the state banner.
+        EXPECT_EQ(rect.top, top + bannerRoom) << name << index;
     }
+    EXPECT_EQ((*form)("phase").rect.top, 60);
+    EXPECT_EQ((*form)("phase").font.size, 14);
     EXPECT_EQ((*form)("pic2").rect.width, 10455);
     EXPECT_EQ((*form)("lbl_wt", 0).foreColor, colors::red);
     EXPECT_EQ((*form)("Label11").foreColor, colors::blue);

@@ -44,7 +44,7 @@ TEST_F(StartupTest, EmptyFolderGivesTheStandardInstallation) {
     EXPECT_TRUE(form.visible);
     EXPECT_TRUE(form.maximized);
     EXPECT_FALSE(form.controlBox);
-    EXPECT_EQ(form.caption, "ZDQ-M5 Gear Tester Software (2.10h)");
+    EXPECT_EQ(form.caption, "Idle - ZDQ-M5 Gear Tester Software (2.10h)");
     // Without client2.yes there is no Show Center Distance, though the scale is in use.
     EXPECT_FALSE(form("mnuscd").visible);
     EXPECT_FALSE(form("mnuscd").enabled);
@@ -68,7 +68,7 @@ TEST_F(StartupTest, EmptyFolderGivesTheStandardInstallation) {
     EXPECT_FALSE(form("lrl", 3).visible);
     // English units from the design; the unit captions are only rewritten for SI.
     EXPECT_EQ(form("lrl", 1).caption, "Torque (in-lb):");
-    EXPECT_EQ(form("lrl", 2).caption, "Wear (in):");
+    EXPECT_EQ(form("lrl", 2).caption, "Wear (in.):");
     // Idle as designed: Stop is the one menu disabled.
     EXPECT_FALSE(form("mnustp").enabled);
     for (const char* menu : {"mnusetup", "mnus", "mnug", "mnuc", "mnud", "mnue"})
@@ -376,7 +376,7 @@ TEST_F(StartupTest, EfficiencyShowsItsLabelsAndGraphs) {
     Form& form = start();
     EXPECT_TRUE(form("lrl", 4).visible);
     EXPECT_TRUE(form("Label11").visible);
-    EXPECT_EQ(form("Label11").caption, "Efficiency");
+    EXPECT_EQ(form("Label11").caption, "Efficiency (%)");
     EXPECT_TRUE(form("mnusgome").visible);
     EXPECT_TRUE(form("mnusgome").enabled);
 }
@@ -393,7 +393,7 @@ TEST_F(StartupTest, SecondThermocoupleTakesTheFreeScaleOrGivesWayToEfficiency) {
         EXPECT_TRUE(form("lbl_wt", 1).visible);
         EXPECT_TRUE(form("lbl_wt", 4).visible);
         EXPECT_TRUE(form("Label11").visible);
-        EXPECT_EQ(form("Label11").caption, "2nd Temp");
+        EXPECT_EQ(form("Label11").caption, "2nd Temp (°F)");
         EXPECT_TRUE(fresh.messages->empty());
     }
     {
@@ -403,7 +403,7 @@ TEST_F(StartupTest, SecondThermocoupleTakesTheFreeScaleOrGivesWayToEfficiency) {
         fresh.mark("dflt-m5.inp", extra);
         Form& form = fresh.start();
         EXPECT_TRUE(form("lrl", 3).visible);
-        EXPECT_EQ(form("Label11").caption, "Efficiency");
+        EXPECT_EQ(form("Label11").caption, "Efficiency (%)");
         EXPECT_EQ(*fresh.messages,
                   (std::vector<ShownMessage>{{"NOTICE",
                                               "Efficiency and 2nd TC are both active.  Efficiency will be "

@@ -203,10 +203,12 @@ TEST_F(SetupWindowTest, SiEntriesAreStoredInEnglishUnitsAndShownAgainInSi) {
     bool started = run([&](Form& w) {
         EXPECT_EQ(w("dp_label").caption, "Module:");
         EXPECT_EQ(w("tor_label").caption, "Torque (N-m):");
+        EXPECT_EQ(w("ocd_label").caption, "Operating Center Distance (mm.):");
         fillValid(w);
         type(w, "dp", "2", 0);
         type(w, "dp", "2", 1);
         type(w, "tor", "10");
+        type(w, "ocd", "101.6");
         click(w, "Start");
     });
     ASSERT_TRUE(started);
@@ -214,11 +216,13 @@ TEST_F(SetupWindowTest, SiEntriesAreStoredInEnglishUnitsAndShownAgainInSi) {
     EXPECT_EQ(setup[2][0], "12.700");
     EXPECT_EQ(setup[2][1], "12.700");
     EXPECT_EQ(setup[6][0], "88.496");
+    EXPECT_EQ(setup[5][0], "4.0000");
     EXPECT_EQ(file("m1.stp"),
-              "T17\r\nBob\r\n40\r\n40\r\n12.700\r\n12.700\r\n20\r\n20\r\nsteel\r\nsteel\r\n4.0\r\n1000\r\n"
+              "T17\r\nBob\r\n40\r\n40\r\n12.700\r\n12.700\r\n20\r\n20\r\nsteel\r\nsteel\r\n4.0000\r\n1000\r\n"
               "88.496\r\n24\r\n");
     EXPECT_EQ(file("dp.inp"), "12.700\r\n");
     EXPECT_EQ(file("tor.inp"), "88.496\r\n");
+    EXPECT_EQ(file("ocd.inp"), "4.0000\r\n");
 
     // Entries that are no number have no module or N-m: they are shown as they stand.
     fx.installDir.write("dp.inp", file("dp.inp") + "abc\r\n0\r\n");
@@ -227,12 +231,54 @@ TEST_F(SetupWindowTest, SiEntriesAreStoredInEnglishUnitsAndShownAgainInSi) {
         EXPECT_EQ(w("dp", 0).text, "2.0");
         EXPECT_EQ(w("dp", 1).text, "2.0");
         EXPECT_EQ(w("tor").text, "10.0");
+        EXPECT_EQ(w("ocd").text, "101.60");
+        EXPECT_EQ(w("ocd").items, (std::vector<std::string>{"101.60"}));
         EXPECT_EQ(w("dp", 0).items, (std::vector<std::string>{"0", "2.000", "abc"}));
         EXPECT_EQ(w("dp", 1).items, w("dp", 0).items);
         EXPECT_EQ(w("tor").items, (std::vector<std::string>{"10.0", "n/a"}));
         click(w, "Cancel");
     });
 }
+
+// A center distance the slide's scale cannot show would never be reached in the center-distance
+// window: it is refused with the scale's range, in the window's units, and nothing is written.
+struct CenterDistanceCase {
+    bool metric;
+    std::string typed;
+    std::string refusal;  // empty: accepted
+};
+
+class SetupCenterDistance : public SetupWindowTest, public ::testing::WithParamInterface<CenterDistanceCase> {};
+
+TEST_P(SetupCenterDistance, OutsideTheScalesRangeIsRefusedNamingTheRange) {
+    const auto& c = GetParam();
+    fx.tester.state.defaults.metricUnits = c.metric;
+    fx.tester.state.calibration.centerDistanceZero = 0.452283464566929;
+    const bool started = run([&](Form& w) {
+        fillValid(w);
+        type(w, "ocd", c.typed);
+        click(w, "Start");
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(w.focused(), &w("ocd"));
+        }
+    });
+    EXPECT_EQ(started, c.refusal.empty());
+    if (c.refusal.empty()) {
+        EXPECT_TRUE(messages->empty());
+        return;
+    }
+    EXPECT_EQ(testing::textsOf(*messages),
+              std::vector<std::string>{"Operating Center Distance is outside the range of the center-distance scale (" +
+                                       c.refusal + ").  Enter a center distance within it."});
+    EXPECT_FALSE(fx.installDir.exists("m1.stp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SetupWindow, SetupCenterDistance,
+                         ::testing::Values(CenterDistanceCase{false, "4.0", ""},
+                                           CenterDistanceCase{false, "101.6", "0.0000 to 5.5320 in."},
+                                           CenterDistanceCase{false, "-1", "0.0000 to 5.5320 in."},
+                                           CenterDistanceCase{true, "101.6", ""},
+                                           CenterDistanceCase{true, "140.6", "0.00 to 140.51 mm."}));
 
 TEST_F(SetupWindowTest, EmptyOperatorIsAddedToItsListOnce) {
     for (const char* operatorName : {"Bob", "", ""}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "controller/drive_modes.h"
@@ -139,6 +140,61 @@ TEST(StopTest, StopsTheMachineKeepsTheNotesArchivesTheTestAndGivesTheMenusBack) 
     EXPECT_TRUE(main("mnus").enabled);
     EXPECT_TRUE(main("mnue").enabled);
     EXPECT_FALSE(main("mnustp").enabled);
+}
+
+// A Stop chosen while a reading is under way (its capture, its instruments, its records) is kept
+// and carried out as that reading ends: the reading is not cut in two, and the click is not lost.
+TEST(StopTest, ChosenDuringAReadingStopsTheTestAsTheReadingEnds) {
+    RunningTest test;
+    auto messages = testing::answerEveryMessage(test.tester);
+    auto asked = testing::answerQuestions(test.tester, {});
+    auto& running = test.tester.state.test;
+    auto& main = *test.main;
+    // The tick's capture needs the gears' teeth.
+    test.tester.state.testSetup[setupRow::teeth] = {"32", "32"};
+    bool chosen = false;
+    std::function<void()> chooseDuringAReading = [&] {
+        if (!running.readingInProgress) {
+            test.host.post(chooseDuringAReading);
+            return;
+        }
+        chosen = true;
+        EXPECT_TRUE(main("mnustp").enabled) << "Stop is offered during the reading";
+        test.chooseStop();
+        EXPECT_EQ(running.phase, TestPhase::running) << "the reading goes on";
+        EXPECT_TRUE(running.readingInProgress);
+        EXPECT_NE(main("phase_detail").caption.find("Stop chosen"), std::string::npos) << "the window says so";
+    };
+    test.host.post(chooseDuringAReading);
+
+    test.host.runUntil([&] { return running.phase == TestPhase::idle; }, 600);
+
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(running.phase, TestPhase::idle);
+    EXPECT_FALSE(running.stopRequested);
+    EXPECT_EQ(testing::textsOf(*messages), std::vector<std::string>{"Are you sure you want to stop the test?"});
+    EXPECT_EQ(test.installDir.read("1-2026/T17/T17.stp"), setupLines);
+    test.host.elapse(30);
+    EXPECT_TRUE(test.machineStopped());
+}
+
+// What belongs to an ended test leaves the window with it: every reading (the second
+// temperature's and the spindle's too), both times and the readings' time.
+TEST(StopTest, ClearsEveryFieldOfTheEndedTest) {
+    RunningTest test;
+    auto messages = testing::answerEveryMessage(test.tester);
+    auto asked = testing::answerQuestions(test.tester, {});
+    auto& main = *test.main;
+    for (int i = 0; i <= 8; ++i) main("lr", i).caption = "1.5";
+    main("tsa").caption = "2026-01-05 08:00:00";
+    test.tester.state.test.readingTakenAt = test.host.now();
+
+    test.chooseStop();
+
+    for (int i = 0; i <= 8; ++i) EXPECT_EQ(main("lr", i).caption, "") << "lr(" << i << ")";
+    EXPECT_EQ(main("tsa").caption, "");
+    EXPECT_EQ(main("reading_time").caption, "");
+    EXPECT_EQ(main("phase").caption, "Idle");
 }
 
 // After the safe stop of an error the axes are at rest with their motors off; Stop ends the test
