@@ -10,6 +10,7 @@ set(allowed_net core devices)
 set(allowed_analyzer core devices)
 set(allowed_comedi devices)
 set(allowed_mosquitto devices)
+set(allowed_modbus core devices)
 set(allowed_sim core devices net analyzer)
 set(allowed_automation core devices)
 set(allowed_controller core ui devices)
@@ -22,7 +23,7 @@ set(allowed_graphs core ui devices controller instruments calibration settings t
 # The top of the program logic: start-up and menu wiring, included by app/ only.
 set(allowed_shell core ui devices controller instruments calibration settings testrun backlash graphs)
 set(allowed_qt core ui devices)
-set(allowed_app core ui devices net analyzer comedi mosquitto sim automation controller instruments calibration settings testrun
+set(allowed_app core ui devices net analyzer comedi modbus mosquitto sim automation controller instruments calibration settings testrun
                 backlash graphs shell qt)
 
 if(NOT SOURCE_DIR)

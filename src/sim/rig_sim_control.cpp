@@ -21,9 +21,9 @@ std::vector<std::string> wordsOf(std::string_view line) {
 
 // The device that a rig step acts on when gear-rig-sim does not serve it; empty when it does.
 std::string deviceNotServed(const std::vector<std::string>& words) {
-    static const std::map<std::string, std::string> steps = {
-        {"monitor", "the torque monitors of the acquisition unit"}, {"seals", "the shaft seals' drag on the signals"},
-        {"slide", "the center-distance slide"}};
+    static const std::map<std::string, std::string> steps = {{"monitor", "the torque monitors of the acquisition unit"},
+                                                             {"seals", "the shaft seals' drag on the signals"},
+                                                             {"slide", "the center-distance slide"}};
     static const std::map<std::string, std::string> faults = {{"acquisition", "the acquisition unit"},
                                                               {"spindle", "the spindle temperatures"},
                                                               {"analyzer", "the sound analyzer"},
@@ -56,14 +56,23 @@ std::string RigSimControl::rigStep(std::string_view line) {
         return "rig " + words[0] + (words[0] == "fault" ? " " + words[1] : std::string()) +
                " is not served by gear-rig-sim: it acts on " + device +
                ", which only gear-tester's own simulated rig (--rig sim) has";
+    if (words.size() > 1 && words[0] == "fault" && words[1] == "modbus") return modbusStep(words);
+    if (modbus_ && !words.empty() && words[0] == "repair") modbus_->setSilent(false);
     {
         // A fault takes effect from now: the rig first moves on to now as it was.
         std::lock_guard lock(rig_.rig.mutex());
         rig_.rig.advanceTo(clock_());
     }
-    return runRigCommand({rig_.controller, rig_.acquisition, rig_.analogSignals, rig_.analyzer, rig_.slide,
-                          rig_.digitalIo},
-                         words);
+    return runRigCommand(
+        {rig_.controller, rig_.acquisition, rig_.analogSignals, rig_.analyzer, rig_.slide, rig_.digitalIo}, words);
+}
+
+std::string RigSimControl::modbusStep(const std::vector<std::string>& words) {
+    if (!modbus_) return "rig fault modbus: gear-rig-sim serves no Modbus module (--modbus-port)";
+    if (words.size() != 3 || (words[2] != "silent" && words[2] != "answers"))
+        return "rig fault modbus takes silent or answers";
+    modbus_->setSilent(words[2] == "silent");
+    return {};
 }
 
 std::string RigSimControl::answer(std::string_view line) {
@@ -75,11 +84,26 @@ std::string RigSimControl::answer(std::string_view line) {
             std::lock_guard lock(rig_.rig.mutex());
             for (const auto& item : rigStateLines(rig_.rig, clock_(), clients_())) text += item + "\n";
         }
+        if (modbus_) text += modbusStateLines();
         return text + "ok\n";
     }
     if (words[0] == "rig") line.remove_prefix(line.find("rig") + 3);
     const auto error = rigStep(line);
     return error.empty() ? "ok\n" : "error: " + error + "\n";
+}
+
+// What the Modbus module serves, noise-free: the motors' torques (in-lb) and the temperatures
+// (°C) of the mesh (the infrared probe's), the second thermocouple and the spindle.
+std::string RigSimControl::modbusStateLines() {
+    char text[200];
+    const auto& signals = rig_.analogSignals;
+    {
+        std::lock_guard lock(rig_.rig.mutex());
+        std::snprintf(text, sizeof text, "torque X %.2f Y %.2f\ntemperature mesh %.2f second %.2f spindle %.2f\n",
+                      signals.motorTorque(0), signals.motorTorque(1), signals.meshCelsius(), signals.secondCelsius(),
+                      signals.spindleCelsius());
+    }
+    return std::string(text) + (modbus_->silent() ? "fault modbus silent\n" : "");
 }
 
 std::vector<std::string> rigStateLines(SimulatedRig& rig, double seconds, int clients) {
@@ -99,7 +123,8 @@ std::vector<std::string> rigStateLines(SimulatedRig& rig, double seconds, int cl
         if (rig.amplifierDead(index)) lines.push_back("fault motor no-torque " + letter);
         if (rig.ignoresStops(index)) lines.push_back("fault axis never-stops " + letter);
     }
-    if (rig.driveSpeedShare() != 1) lines.push_back(rig.driveSpeedShare() < 1 ? "fault speed loss" : "fault speed over");
+    if (rig.driveSpeedShare() != 1)
+        lines.push_back(rig.driveSpeedShare() < 1 ? "fault speed loss" : "fault speed over");
     if (rig.wearRunsAway()) lines.push_back("fault wear run-away");
     lines.push_back("clients " + std::to_string(clients));
     return lines;
