@@ -92,15 +92,18 @@ std::string RigSimControl::answer(std::string_view line) {
     return error.empty() ? "ok\n" : "error: " + error + "\n";
 }
 
-// What the Modbus module serves, noise-free: the motors' torques (in-lb) and the temperatures
-// (°C) of the mesh (the infrared probe's), the second thermocouple and the spindle.
+// What the Modbus module serves, noise-free: the motors' torques and the seals' drag on them as
+// the monitors carry it (in-lb), and the temperatures (°C) of the mesh (the infrared probe's),
+// the second thermocouple and the spindle.
 std::string RigSimControl::modbusStateLines() {
     char text[200];
     const auto& signals = rig_.analogSignals;
     {
         std::lock_guard lock(rig_.rig.mutex());
-        std::snprintf(text, sizeof text, "torque X %.2f Y %.2f\ntemperature mesh %.2f second %.2f spindle %.2f\n",
-                      signals.motorTorque(0), signals.motorTorque(1), signals.meshCelsius(), signals.secondCelsius(),
+        std::snprintf(text, sizeof text,
+                      "torque X %.2f Y %.2f\nseal-drag X %.2f Y %.2f\ntemperature mesh %.2f second %.2f spindle %.2f\n",
+                      signals.motorTorque(0), signals.motorTorque(1), signals.sealDragTorque(0),
+                      signals.sealDragTorque(1), signals.meshCelsius(), signals.secondCelsius(),
                       signals.spindleCelsius());
     }
     return std::string(text) + (modbus_->silent() ? "fault modbus silent\n" : "");

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -40,16 +41,28 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     return parts;
 }
 
-// The records of m1.ful, each by its column's title; whole lines only.
-std::vector<std::map<std::string, double>> fullRecords(const fs::path& installDir) {
+// Where m1.ful keeps what the test compares (an installation without the extended records).
+namespace column {
+constexpr std::size_t leftTorque = 3;
+constexpr std::size_t rightTorque = 5;
+constexpr std::size_t infraredFahrenheit = 7;
+}  // namespace column
+
+// The records of m1.ful, whole lines only, each a row of its numbers.
+std::vector<std::vector<double>> fullRecords(const fs::path& installDir) {
     auto lines = split(fileText(installDir / "m1.ful"), "\r\n");
-    std::vector<std::map<std::string, double>> records;
-    if (lines.size() < 2) return records;
-    const auto titles = split(lines[0], ", ");
-    for (std::size_t l = 1; l + 1 < lines.size(); ++l) {  // the last part follows the last line end
-        const auto fields = split(lines[l], ",");
-        std::map<std::string, double> record;
-        for (std::size_t f = 0; f < fields.size() && f < titles.size(); ++f) record[titles[f]] = std::stod(fields[f]);
+    lines.pop_back();  // what follows the last line end
+    std::vector<std::vector<double>> records;
+    for (const auto& line : lines) {
+        std::vector<double> record;
+        for (const auto& field : split(line, ",")) {
+            // A record without the extended columns ends with a separator.
+            if (field.find_first_not_of(' ') == std::string::npos) continue;
+            char* end = nullptr;
+            record.push_back(std::strtod(field.c_str(), &end));
+            if (end == field.c_str()) ADD_FAILURE() << "not a number in m1.ful: " << line;
+        }
+        if (record.size() <= column::infraredFahrenheit) ADD_FAILURE() << "a short record in m1.ful: " << line;
         records.push_back(record);
     }
     return records;
@@ -88,24 +101,40 @@ TEST(RealRig, AnEnduranceTestRecordsTheRigsSignalsOverModbusAndASilentModuleStop
     std::ofstream(work.path() / "test.gts", std::ios::binary) << script;
 
     const fs::path log = work.path() / "tester.log";
-    testing::GearTesterProcess tester(work.path() / "test.gts", installDir, 10, log, {"--rig", "hardware"});
+    testing::GearTesterProcess tester(work.path() / "test.gts", installDir, 5, log, {"--rig", "hardware"});
     ASSERT_TRUE(tester.started());
 
     // Three readings of the test proper after the one at the seal-torque pause's start.
-    const auto deadline = Clock::now() + std::chrono::minutes(10);
-    while (tester.running() && fullRecords(installDir).size() < 4 && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The rig is asked as soon as a record is there: its temperatures move on meanwhile.
     testing::LineClient control(rig.controlPort());
-    const auto state = control.ask("state");
+    const auto deadline = Clock::now() + std::chrono::minutes(15);
+    auto stateAtRecord = [&](std::size_t count) {
+        while (tester.running() && fullRecords(installDir).size() < count && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return control.ask("state");
+    };
+    const auto atFirst = stateAtRecord(1);
+    const auto state = stateAtRecord(4);
     const auto records = fullRecords(installDir);
     ASSERT_GE(records.size(), 4u) << "gear-tester did not record; see " << fileText(log);
 
-    // The last reading against the rig now (the torques hold, the temperatures move slowly):
-    // the average of 64 samples carries a tenth of the noise of one.
+    // The last record against the rig. The torques hold: the record (readings of 64 samples
+    // each, with a tenth of the noise of one) is the motor's torque with the seals' drag on top,
+    // which the factory calibration does not take off. The mesh warms all along, and a record
+    // averages the test's latest readings: its temperature lies between the rig's at the first
+    // record and now. The program reads the probe's 4-20 mA loop as if it gave 1 V at 4 mA,
+    // which puts the mesh up to 0.5 °F low near room temperature.
     const auto& last = records.back();
-    EXPECT_NEAR(last.at("Left Torque(in-lb)"), std::fabs(stateValue(state, "torque", "X")), 2.0);
-    EXPECT_NEAR(last.at("Right Torque(in-lb)"), std::fabs(stateValue(state, "torque", "Y")), 2.0);
-    EXPECT_NEAR(last.at("IR Temp(deg F)"), 32 + 1.8 * stateValue(state, "temperature", "mesh"), 1.0);
+    ASSERT_GT(last.size(), column::infraredFahrenheit);
+    for (const auto& [field, axis] : {std::pair{column::leftTorque, "X"}, std::pair{column::rightTorque, "Y"}})
+        EXPECT_NEAR(last[field], std::fabs(stateValue(state, "torque", axis) + stateValue(state, "seal-drag", axis)),
+                    0.5)
+            << axis;
+    const double coolest = 32 + 1.8 * stateValue(atFirst, "temperature", "mesh");
+    const double warmest = 32 + 1.8 * stateValue(state, "temperature", "mesh");
+    EXPECT_GT(warmest, coolest + 1) << "the mesh did not warm under the test's torque";
+    EXPECT_GE(last[column::infraredFahrenheit], coolest - 0.6);
+    EXPECT_LE(last[column::infraredFahrenheit], warmest + 0.2);
     const std::string startUp = fileText(log);
     EXPECT_NE(startUp.find("acquisition unit: " + unit + " (acquisition_map.txt)"), std::string::npos) << startUp;
 
