@@ -3,6 +3,11 @@
 #include <string>
 
 #include "devices/acquisition_map.h"
+#include "devices/missing_acquisition_driver.h"
+#include "instruments/acquisition.h"
+#include "sim/recording_acquisition_driver.h"
+#include "support/message_answerer.h"
+#include "support/tester_fixture.h"
 
 namespace gt {
 namespace {
@@ -106,6 +111,28 @@ TEST(AcquisitionMap, RefusesWrongAndHostileFilesNamingTheLine) {
                 << "file: " << c.text.substr(0, 120) << "\nmessage: " << error.what();
         }
     }
+}
+
+// A refused file leaves no unit, and the start-up says why in place of the bare code, through
+// whatever stands between the program and the driver.
+TEST(AcquisitionMap, ARefusedFileIsTheStartUpsMessage) {
+    testing::TesterFixture fx;
+    auto messages = testing::answerEveryMessage(fx.tester);
+    std::string reason;
+    try {
+        parseAcquisitionMap("module modbus-tcp 127.0.0.1\nleft-torque coil 0 int16\n");
+    } catch (const AcquisitionMapError& error) {
+        reason = error.what();
+    }
+    MissingAcquisitionDriver missing(reason);
+    sim::RecordingAcquisitionDriver driver(missing);
+    fx.devices.acquisitionDriver = &driver;
+
+    openAcquisition(fx.tester);
+    ASSERT_EQ(messages->size(), 2u);
+    EXPECT_EQ((*messages)[0].text, "Cannot open PersonalDaq!");
+    EXPECT_EQ((*messages)[1].text, "acquisition_map.txt line 2: register kind \"coil\" is not input or holding");
+    EXPECT_EQ(fx.tester.state.instruments.daqHandle, -1);
 }
 
 }  // namespace
