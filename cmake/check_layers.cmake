@@ -11,6 +11,7 @@ set(allowed_analyzer core devices)
 set(allowed_comedi devices)
 set(allowed_mosquitto devices)
 set(allowed_hdf5 devices)
+set(allowed_modbus core devices)
 set(allowed_sim core devices net analyzer)
 set(allowed_automation core devices)
 set(allowed_controller core ui devices)
@@ -26,7 +27,7 @@ set(allowed_lab core ui devices controller instruments calibration settings aids
 # The top of the program logic: start-up and menu wiring, included by app/ only.
 set(allowed_shell core ui devices controller instruments calibration settings aids testrun backlash graphs lab)
 set(allowed_qt core ui devices)
-set(allowed_app core ui devices net analyzer comedi mosquitto hdf5 sim automation controller instruments calibration settings aids testrun
+set(allowed_app core ui devices net analyzer comedi modbus mosquitto hdf5 sim automation controller instruments calibration settings aids testrun
                 backlash graphs lab shell qt)
 
 if(NOT SOURCE_DIR)

@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # The digital I/O board of the center-distance encoder on a real rig.
   libcomedi-dev
+  # The acquisition unit of a real rig as a networked module on Modbus TCP.
+  libmodbus-dev
   xvfb xauth
   # The built-in sound analyzer captures the sound card through ALSA.
   libasound2-dev

@@ -1,14 +1,17 @@
 // gear-rig-sim: the simulated rig's motion controller served on loopback TCP, for running the
-// program's Ethernet link (or any client) against it from another process; faults and the rig's
-// state on its command line, a control port and standard input.
+// program's Ethernet link (or any client) against it from another process, and with
+// --modbus-port its analog signals as a Modbus TCP module; faults and the rig's state on its
+// command line, a control port and standard input.
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "core/virtual_host.h"
+#include "sim/acquisition/modbus_server.h"
 #include "sim/controller/rig_server.h"
 #include "sim/rig_sim/control_channels.h"
 #include "sim/rig_sim/rig_sim_control.h"
@@ -71,6 +74,11 @@ int main(int argc, char** argv) {
         gt::sim::RigServer server(devices.controller, clock, options.port);
         gt::sim::ControlChannels channels([&control](std::string_view line) { return control.answer(line); },
                                           options.controlPort, options.controlOnStdin);
+        std::unique_ptr<gt::sim::ModbusServer> modbus;
+        if (options.modbusPort >= 0) {
+            modbus = std::make_unique<gt::sim::ModbusServer>(devices.analogSignals, clock, options.modbusPort);
+            control.serveModbus(modbus.get());
+        }
         serving = &server;
         runningChannels = &channels;
         std::signal(SIGINT, stopOnSignal);
@@ -79,9 +87,13 @@ int main(int argc, char** argv) {
         std::signal(SIGPIPE, SIG_IGN);
         std::cout << "gear-rig-sim listening on 127.0.0.1:" << server.port() << std::endl;
         if (channels.port() >= 0) std::cout << "gear-rig-sim control on 127.0.0.1:" << channels.port() << std::endl;
+        if (modbus) std::cout << "gear-rig-sim Modbus on 127.0.0.1:" << modbus->port() << std::endl;
         server.start();
+        if (modbus) modbus->start();
         channels.run();
         runningChannels = nullptr;
+        if (modbus) modbus->stop();
+        control.serveModbus(nullptr);
         server.stop();
         serving = nullptr;
     } catch (const std::exception& error) {

@@ -4,8 +4,11 @@
 #include <iostream>
 
 #include "analyzer/built_in_analyzer.h"
+#include "comedi/comedi_acquisition.h"
 #include "comedi/comedi_digital_io.h"
 #include "hdf5/hdf5_data_file_writer.h"
+#include "core/item_reader.h"
+#include "modbus/modbus_acquisition.h"
 #include "mosquitto/mosquitto_publisher.h"
 #include "net/redirected_connection.h"
 #include "net/tcp_controller_connection.h"
@@ -26,6 +29,14 @@ std::string soundInput(const std::filesystem::path& installDir) {
     return line.empty() ? "default" : line;
 }
 
+std::string boardNumber(const std::filesystem::path& installDir) {
+    std::ifstream file(installDir / "dio_boardnum.txt");
+    std::string line;
+    std::getline(file, line);
+    const auto digits = line.find_first_not_of(" \t");
+    return digits == std::string::npos ? "1" : line.substr(digits, line.find_first_of(" \t\r", digits) - digits);
+}
+
 // The simulated rig has the amplifiers the installation names: Glentek ones with glentek.yes,
 // whose first number is their current scale (0 when it holds none).
 sim::SimulatedRigDevices::Options simulatedRig(const std::filesystem::path& installDir) {
@@ -40,6 +51,31 @@ sim::SimulatedRigDevices::Options simulatedRig(const std::filesystem::path& inst
 }
 
 }  // namespace
+
+// The acquisition unit that acquisition_map.txt describes; without the file the driver finds no
+// unit, and a file that is refused leaves its reason for the start-up's message.
+void RigDevices::plugInAcquisition(Host& host, const std::filesystem::path& installDir, std::string& said) {
+    const auto path = installDir / acquisitionMapFileName;
+    if (!std::filesystem::exists(path)) {
+        said = std::string("acquisition unit: none (no ") + acquisitionMapFileName + ")";
+        return;
+    }
+    ScanClock clock{[&host] { return host.now() * 86400.0; }, [&host](double seconds) { host.elapse(seconds); },
+                    [&host](double seconds) { host.tookWallClockTime(seconds); }};
+    try {
+        auto map = parseAcquisitionMap(readFileBytes(path));
+        said = "acquisition unit: " + map.unitName() + " (" + acquisitionMapFileName + ")";
+        if (map.backend == AcquisitionMap::Backend::modbus)
+            acquisition_ = std::make_unique<ModbusAcquisition>(std::move(map), std::move(clock));
+        else
+            acquisition_ = std::make_unique<ComediAcquisition>(std::move(map), std::move(clock),
+                                                               std::make_unique<ComediLibraryCalls>());
+    } catch (const std::exception& error) {
+        said = std::string("acquisition unit: none (") + error.what() + ")";
+        acquisition_ = std::make_unique<MissingAcquisitionDriver>(error.what());
+    }
+    devices_.acquisitionDriver = acquisition_.get();
+}
 
 RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem::path& installDir,
                        const std::string& controllerAddress) {
@@ -58,11 +94,20 @@ RigDevices::RigDevices(const std::string& rig, Host& host, const std::filesystem
         ethernetLink_ = std::make_unique<TcpControllerConnection>(host);
         devices_.controllerLibrary = &devices_.missingControllerLibrary;
         devices_.controllerConnection = ethernetLink_.get();
-        devices_.acquisitionDriver = &devices_.missingAcquisitionDriver;
+        std::string acquisition;
+        plugInAcquisition(host, installDir, acquisition);
         builtInAnalyzer_ = std::make_unique<analyzer::BuiltInAnalyzer>(soundInput(installDir), installDir);
         devices_.analyzerLink = builtInAnalyzer_.get();
         digitalIo_ = std::make_unique<ComediDigitalIo>();
         devices_.digitalIoLibrary = digitalIo_.get();
+        // Which backend each device has, said once at start-up for whoever sets the rig up.
+        const bool ethernet = std::filesystem::is_regular_file(installDir / "ethernet.yes");
+        const bool sound = !std::filesystem::exists(installDir / "nosound.yes");
+        std::cerr << "gear-tester: --rig hardware: controller: "
+                  << (ethernet ? "Ethernet link over TCP (ethernet.yes)" : "none (the PCI library is not on Linux)")
+                  << "; " << acquisition << "; encoder board: comedi board " << boardNumber(installDir)
+                  << "; sound analyzer: "
+                  << (sound ? "built in, input " + soundInput(installDir) : std::string("none (nosound.yes)")) << '\n';
         return;
     }
     simulated_ = std::make_unique<sim::SimulatedRigDevices>(host, simulatedRig(installDir));

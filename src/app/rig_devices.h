@@ -23,8 +23,9 @@ class Hdf5DataFileWriter;
 
 // The devices of `--rig sim` (every device on one simulated rig; with ethernet.yes the
 // controller is reached through the real TCP client on loopback) or `--rig hardware` (the real
-// links this machine has; the others keep their missing backends, which the program reports as
-// missing devices). Every device of the program is decided here.
+// links this machine has, each decided from the installation and named on standard error at
+// start-up; the others keep their missing backends, which the program reports as missing
+// devices). Every device of the program is decided here.
 class RigDevices {
 public:
     // A `controllerAddress` (--controller) puts the controller served there in place of the
@@ -40,11 +41,14 @@ public:
     std::vector<std::string> commandsSinceLastCall();
 
 private:
+    void plugInAcquisition(Host& host, const std::filesystem::path& installDir, std::string& said);
+
     Devices devices_;
     std::unique_ptr<sim::SimulatedRigDevices> simulated_;
     std::unique_ptr<ControllerConnection> ethernetLink_;
     std::unique_ptr<analyzer::BuiltInAnalyzer> builtInAnalyzer_;
     std::unique_ptr<ComediDigitalIo> digitalIo_;
+    std::unique_ptr<AcquisitionDriver> acquisition_;
     std::unique_ptr<MosquittoPublisher> telemetry_;
     std::unique_ptr<Hdf5DataFileWriter> dataFileWriter_;
     std::uint64_t commandsReported_ = 0;  // sequence number of the next command to report

@@ -97,6 +97,10 @@ public:
                                 float rate, std::int32_t gain, std::uint32_t flags) = 0;
 
     virtual std::int32_t close(std::int32_t handle) = 0;
+
+    // The backend's own words for its last failure ("Modbus module 127.0.0.1:1502 unit 1:
+    // connection refused"); empty when it has none beyond the result code.
+    virtual std::string failureReason() { return {}; }
 };
 
 }  // namespace gt

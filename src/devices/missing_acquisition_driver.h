@@ -1,13 +1,19 @@
 #pragma once
 
+#include <utility>
+
 #include "devices/acquisition_driver.h"
 
 namespace gt {
 
 // The acquisition driver on a machine where it is not installed: it lists no device and every
 // call on a handle fails, so the program reports the unit as not found and goes on without it.
+// `reason`, when given, says why the unit is missing (an installation file that was refused).
 class MissingAcquisitionDriver : public AcquisitionDriver {
 public:
+    explicit MissingAcquisitionDriver(std::string reason = {}) : reason_(std::move(reason)) {}
+    std::string failureReason() override { return reason_; }
+
     std::int32_t getDeviceCount(std::int32_t& count) override {
         count = 0;
         return acquisitionResult::ok;
@@ -58,6 +64,7 @@ public:
     std::int32_t close(std::int32_t) override { return fail(); }
 
 private:
+    std::string reason_;
     static std::int32_t fail() { return acquisitionResult::invalidHandle; }
 };
 

@@ -14,8 +14,9 @@ void keepDriverResult(Tester& tester, std::int32_t result, const char* call) {
     auto& instruments = tester.state.instruments;
     instruments.daqLastError = result;
     if (result == acquisitionResult::ok || instruments.daqErrorTrap == 0) return;
-    throw AcquisitionError(instruments.daqErrorTrap, result,
-                           std::string("PersonalDaq Error : ") + hexCode(result) + " in " + call);
+    std::string text = std::string("PersonalDaq Error : ") + hexCode(result) + " in " + call;
+    if (const auto reason = acquisitionDriver(tester).failureReason(); !reason.empty()) text += "\n" + reason;
+    throw AcquisitionError(instruments.daqErrorTrap, result, text);
 }
 
 std::string hexCode(std::int32_t code) {

@@ -67,7 +67,10 @@ void openAcquisition(Tester& tester) {
 
     if (instruments.daqHandle == noUnit) {
         showSystemMessage(tester, "Cannot open PersonalDaq!");
-        showSystemMessage(tester, "daqErrno& : " + hexCode(instruments.daqLastError));
+        // A backend that knows why (a refused installation file, a module that does not answer)
+        // says so in place of the bare code.
+        const auto reason = acquisitionDriver(tester).failureReason();
+        showSystemMessage(tester, reason.empty() ? "daqErrno& : " + hexCode(instruments.daqLastError) : reason);
         return;
     }
 
@@ -114,7 +117,10 @@ void configureScan(Tester& tester) {
 void reportAcquisitionError(Tester& tester, int errorNumber) {
     auto& instruments = tester.state.instruments;
     std::string text = "ERROR in MULT1\nBASIC Error :" + textForm(errorNumber);
-    if (errorNumber == acquisitionErrorNumber) text += "\nPersonalDaq Error : " + hexCode(instruments.daqLastError);
+    if (errorNumber == acquisitionErrorNumber) {
+        text += "\nPersonalDaq Error : " + hexCode(instruments.daqLastError);
+        if (const auto reason = acquisitionDriver(tester).failureReason(); !reason.empty()) text += "\n" + reason;
+    }
     showSystemMessage(tester, text, "Error!");
     // Closing is the last step of the report: its own failure is kept but not raised.
     instruments.daqLastError = acquisitionDriver(tester).close(instruments.daqHandle);

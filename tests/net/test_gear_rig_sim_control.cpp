@@ -96,12 +96,34 @@ TEST(GearRigSimControl, WordsItCannotServeAreRefusedWithTheirReason) {
     for (const auto& [line, reason] : {std::pair{"fault spindle overheat", "not served by gear-rig-sim"},
                                        std::pair{"rig slide to 100", "not served by gear-rig-sim"},
                                        std::pair{"fault motor sideways X", "rig fault motor takes"},
+                                       std::pair{"fault modbus silent", "serves no Modbus module (--modbus-port)"},
                                        std::pair{"shake", "knows no command 'shake'"}}) {
         const auto answer = control.ask(line);
         ASSERT_EQ(answer.size(), 1u) << line;
         EXPECT_EQ(answer[0].rfind("error: ", 0), 0u) << answer[0];
         EXPECT_NE(answer[0].find(reason), std::string::npos) << answer[0];
     }
+}
+
+// With its Modbus module, "state" gives the signals the module serves, and the module is
+// silenced and brought back by words.
+TEST(GearRigSimControl, TheModbusModuleIsSilencedAndBroughtBackByItsWords) {
+    RigSimProcess rig(GT_RIG_SIM_BINARY, {"--control-port", "0", "--modbus-port", "0"});
+    ASSERT_GT(rig.modbusPort(), 0);
+    LineClient control(rig.controlPort());
+    auto state = control.ask("state");
+    EXPECT_EQ(lineStarting(state, "torque X ").substr(0, 9), "torque X ");
+    EXPECT_EQ(lineStarting(state, "seal-drag X ").substr(0, 12), "seal-drag X ");
+    EXPECT_EQ(lineStarting(state, "temperature mesh ").substr(0, 17), "temperature mesh ");
+    EXPECT_FALSE(has(state, "fault modbus silent"));
+    for (const auto& [line, silent] :
+         {std::pair{"fault modbus silent", true}, std::pair{"repair", false},
+          std::pair{"rig fault modbus silent", true}, std::pair{"fault modbus answers", false}}) {
+        EXPECT_EQ(control.ask(line).back(), "ok") << line;
+        EXPECT_EQ(has(control.ask("state"), "fault modbus silent"), silent) << line;
+    }
+    const auto refused = control.ask("fault modbus loud");
+    EXPECT_NE(refused.back().find("rig fault modbus takes silent or answers"), std::string::npos) << refused.back();
 }
 
 }  // namespace

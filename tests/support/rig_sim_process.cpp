@@ -55,6 +55,10 @@ RigSimProcess::RigSimProcess(const char* binary, const std::vector<std::string>&
     for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
         if (arguments[i] == "--control-port")
             if (auto line = readLine(); line.rfind("gear-rig-sim control on ", 0) == 0) controlPort_ = portOf(line);
+    // then "gear-rig-sim Modbus on 127.0.0.1:PORT"
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "--modbus-port")
+            if (auto line = readLine(); line.rfind("gear-rig-sim Modbus on ", 0) == 0) modbusPort_ = portOf(line);
 }
 
 RigSimProcess::~RigSimProcess() {

@@ -18,6 +18,7 @@ public:
 
     const std::string& address() const { return address_; }  // the controller's, empty if none was named
     int controlPort() const { return controlPort_; }         // -1 without --control-port
+    int modbusPort() const { return modbusPort_; }           // -1 without --modbus-port
     std::string readLine();                                  // from its standard output; empty at the end
     void writeLine(const std::string& line);                 // to its standard input
     void stop();
@@ -29,6 +30,7 @@ private:
     std::string buffered_;
     std::string address_;
     int controlPort_ = -1;
+    int modbusPort_ = -1;
 };
 
 // Lines to a loopback port and the answers back, each read waiting at most 5 s.

@@ -53,6 +53,7 @@ public:
                         std::int32_t triggerSource, std::int32_t rising, float level, float rate, std::int32_t gain,
                         std::uint32_t flags) override;
     std::int32_t close(std::int32_t handle) override;
+    std::string failureReason() override { return inner_.failureReason(); }
 
 private:
     std::int32_t record(const char* call, std::string arguments, std::int32_t result, std::string outputs = {});

@@ -56,6 +56,8 @@ std::string RigSimControl::rigStep(std::string_view line) {
         return "rig " + words[0] + (words[0] == "fault" ? " " + words[1] : std::string()) +
                " is not served by gear-rig-sim: it acts on " + device +
                ", which only gear-tester's own simulated rig (--rig sim) has";
+    if (words.size() > 1 && words[0] == "fault" && words[1] == "modbus") return modbusStep(words);
+    if (modbus_ && !words.empty() && words[0] == "repair") modbus_->setSilent(false);
     {
         // A fault takes effect from now: the rig first moves on to now as it was.
         std::lock_guard lock(rig_.rig.mutex());
@@ -63,6 +65,14 @@ std::string RigSimControl::rigStep(std::string_view line) {
     }
     return runRigCommand(
         {rig_.controller, rig_.acquisition, rig_.analogSignals, rig_.analyzer, rig_.slide, rig_.digitalIo}, words);
+}
+
+std::string RigSimControl::modbusStep(const std::vector<std::string>& words) {
+    if (!modbus_) return "rig fault modbus: gear-rig-sim serves no Modbus module (--modbus-port)";
+    if (words.size() != 3 || (words[2] != "silent" && words[2] != "answers"))
+        return "rig fault modbus takes silent or answers";
+    modbus_->setSilent(words[2] == "silent");
+    return {};
 }
 
 std::string RigSimControl::answer(std::string_view line) {
@@ -74,11 +84,29 @@ std::string RigSimControl::answer(std::string_view line) {
             std::lock_guard lock(rig_.rig.mutex());
             for (const auto& item : rigStateLines(rig_.rig, clock_(), clients_())) text += item + "\n";
         }
+        if (modbus_) text += modbusStateLines();
         return text + "ok\n";
     }
     if (words[0] == "rig") line.remove_prefix(line.find("rig") + 3);
     const auto error = rigStep(line);
     return error.empty() ? "ok\n" : "error: " + error + "\n";
+}
+
+// What the Modbus module serves, noise-free: the motors' torques and the seals' drag on them as
+// the monitors carry it (in-lb), and the temperatures (°C) of the mesh (the infrared probe's),
+// the second thermocouple and the spindle.
+std::string RigSimControl::modbusStateLines() {
+    char text[200];
+    const auto& signals = rig_.analogSignals;
+    {
+        std::lock_guard lock(rig_.rig.mutex());
+        std::snprintf(text, sizeof text,
+                      "torque X %.2f Y %.2f\nseal-drag X %.2f Y %.2f\ntemperature mesh %.2f second %.2f spindle %.2f\n",
+                      signals.motorTorque(0), signals.motorTorque(1), signals.sealDragTorque(0),
+                      signals.sealDragTorque(1), signals.meshCelsius(), signals.secondCelsius(),
+                      signals.spindleCelsius());
+    }
+    return std::string(text) + (modbus_->silent() ? "fault modbus silent\n" : "");
 }
 
 std::vector<std::string> rigStateLines(SimulatedRig& rig, double seconds, int clients) {

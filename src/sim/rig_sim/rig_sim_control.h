@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/acquisition/modbus_server.h"
 #include "sim/simulated_devices.h"
 
 namespace gt::sim {
@@ -25,8 +26,15 @@ public:
     std::string answer(std::string_view line);
     // A script's rig step (the words after "rig"): an error text, empty when done.
     std::string rigStep(std::string_view words);
+    // The rig's Modbus module, when served: "fault modbus silent" silences it, "repair" and
+    // "fault modbus answers" make it answer again, and "state" adds the signals it serves.
+    void serveModbus(ModbusServer* server) { modbus_ = server; }
 
 private:
+    std::string modbusStep(const std::vector<std::string>& words);
+    std::string modbusStateLines();
+
+    ModbusServer* modbus_ = nullptr;
     SimulatedRigDevices& rig_;
     std::function<double()> clock_;
     std::function<int()> clients_;

@@ -47,6 +47,8 @@ RigSimOptions parseRigSimOptions(int argc, char** argv) {
             port(options.port);
         } else if (name == "--control-port") {
             port(options.controlPort);
+        } else if (name == "--modbus-port") {
+            port(options.modbusPort);
         } else if (name == "--log") {
             if (auto v = value()) {
                 if (v->empty()) options.error = "the option --log needs a file";
@@ -65,6 +67,7 @@ RigSimOptions parseRigSimOptions(int argc, char** argv) {
 
 std::string rigSimUsage() {
     return "usage: gear-rig-sim --port N [--log FILE] [--fault \"WORDS\"]... [--control-port M] [--stdin]\n"
+           "                    [--modbus-port P]\n"
            "       gear-rig-sim --help | --version\n"
            "\n"
            "Serves the simulated rig's motion controller on 127.0.0.1:N for the program's Ethernet link.\n"
@@ -75,13 +78,18 @@ std::string rigSimUsage() {
            "                    \"rig fault\" step, for example --fault \"motor no-torque X\"; repeatable\n"
            "  --control-port M  takes rig commands and \"state\" on 127.0.0.1:M, one a line\n"
            "  --stdin           takes rig commands and \"state\" on standard input, answers on standard output\n"
+           "  --modbus-port P   serves the rig's analog signals on 127.0.0.1:P as a Modbus TCP module, unit 1:\n"
+           "                    input registers 0-3 the torque and current monitors (left, right) and 4 the\n"
+           "                    infrared probe in mV, 5 and 6 the thermocouples in 0.1 degC\n"
            "  --help            prints this and ends\n"
            "  --version         prints the program's version and ends\n"
            "\n"
            "Rig commands are the words of the operator scripts' \"rig\" step that act on the controller's\n"
            "side of the rig (fault controller, recording, motor, axis, ratchet, speed, wear; teeth,\n"
-           "free-play, load, repair); each is answered \"ok\" or \"error: WHY\". \"state\" answers the axes,\n"
-           "the lasting faults and the connected clients, one a line, then \"ok\". See gear-rig-sim(1).\n"
+           "free-play, load, repair) and, with --modbus-port, \"fault modbus silent\", after which the module\n"
+           "answers nothing until \"repair\"; each is answered \"ok\" or \"error: WHY\". \"state\" answers the\n"
+           "axes, the lasting faults and the connected clients (with --modbus-port the motors' torques and\n"
+           "the temperatures too), one a line, then \"ok\". See gear-rig-sim(1).\n"
            "Exit status: 0 stopped by SIGINT or SIGTERM, 1 a port or the log cannot be opened, 2 a wrong\n"
            "command line.\n";
 }

@@ -12,6 +12,7 @@ struct RigSimOptions {
     std::vector<std::string> faults;  // --fault "WORDS", repeatable: the words of a script's "rig fault"
     int controlPort = -1;             // --control-port N: rig commands and state on a second port
     bool controlOnStdin = false;      // --stdin: rig commands and state on standard input
+    int modbusPort = -1;              // --modbus-port N: the rig's analog signals as a Modbus TCP module
     bool help = false;
     bool version = false;
     std::string error;  // what was wrong with the command line; empty when nothing
