@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <string_view>
@@ -7,6 +9,13 @@
 #include "core/numeric_text.h"
 
 namespace gt {
+
+std::string pciOffsetText(double volts) {
+    const std::string text = formatNumber(volts, "##.####");
+    // The mask writes 0 V as a lone "."; the controller is sent the number it stands for.
+    const bool digit = std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    return digit ? text : "0";
+}
 
 namespace {
 

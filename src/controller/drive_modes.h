@@ -29,6 +29,8 @@ std::vector<DriveStep> driveModeSequence(const TesterState& state, const std::st
 
 // The largest torque command offset the amplifiers take, V.
 constexpr double offsetVoltsLimit = 10;
+// An offset as the PCI link writes it: the mask "##.####", with 0 V as "0".
+std::string pciOffsetText(double volts);
 
 // Zero torque is not 0 V: the amplifiers give none at the voltage where the torque
 // calibration's line crosses zero (about 2.46 V with the factory calibration). Every command

@@ -14,13 +14,6 @@
 
 namespace gt {
 
-std::string pciOffsetText(double volts) {
-    const std::string text = formatNumber(volts, "##.####");
-    // The mask writes 0 V as a lone "."; the controller is sent the number it stands for.
-    const bool digit = std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
-    return digit ? text : "0";
-}
-
 namespace {
 
 // An axis that is still moving after `limitSeconds` has both motors stopped and switched off and

@@ -16,8 +16,6 @@ void beginMotion(Tester& tester, std::string& axis);
 // Stops the axis, waits for it (at most 30 s) and switches its motor off; an axis still moving
 // at the bound is switched off too, and the operator is told.
 void stopAxis(Tester& tester, std::string& axis);
-// An offset as the PCI link writes it: the mask "##.####", with 0 V as "0".
-std::string pciOffsetText(double volts);
 
 // Sets the offset voltage (the torque command at zero gains). On the PCI link `volts` becomes
 // its value in the mask "##.####". A value beyond ±offsetVoltsLimit raises ControllerError
