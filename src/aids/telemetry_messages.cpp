@@ -65,9 +65,11 @@ constexpr const char* wearMask = "###0.0000";
 constexpr const char* encoderMask = "###0.00";
 constexpr const char* cyclesMask = "#######0";
 constexpr const char* efficiencyMask = "##0";
-// Figures no file holds: speeds in whole RPM, the forecast to a tenth of an hour.
+// Figures no file holds: speeds in whole RPM, the forecast to a tenth of an hour, the record
+// interval in whole minutes.
 constexpr const char* speedMask = "#####0";
 constexpr const char* hoursMask = "####0.0";
+constexpr const char* minutesMask = "####0";
 
 JsonObject leftAndRight(double left, double right, const char* mask) {
     return JsonObject().rounded("left", left, mask).rounded("right", right, mask);
@@ -124,8 +126,8 @@ std::string testPlanJson(const TesterState& state, double startTime) {
         .text("operator", name[1])
         .text("start", dateTimeText(startTime))
         .text("end", dateTimeText(state.test.testEndTime))
-        .number("wearLimit", state.test.wearLimit)
-        .number("recordMinutes", state.defaults.recordIntervalMinutes)
+        .rounded("wearLimit", state.test.wearLimit, wearMask)
+        .rounded("recordMinutes", state.defaults.recordIntervalMinutes, minutesMask)
         .str();
 }
 

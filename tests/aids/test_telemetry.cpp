@@ -118,7 +118,7 @@ TEST(Telemetry, TheTestsPlanStandsBesideItsStatus) {
     const std::string start = dateTimeText(fx.tester.host.now());
     EXPECT_EQ(plans[0].payload, R"({"test":"gear \"A\"","operator":"ops","start":")" + start + R"(","end":")" +
                                     dateTimeText(fx.tester.host.now() + 1.5) +
-                                    R"(","wearLimit":0.05,"recordMinutes":2})");
+                                    R"(","wearLimit":0.0500,"recordMinutes":2})");
     EXPECT_TRUE(plans[0].retained);
     EXPECT_EQ(plans[0].delivery, TelemetryDelivery::atLeastOnce);
 }
