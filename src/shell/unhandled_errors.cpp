@@ -4,6 +4,9 @@
 #include <string>
 
 #include "controller/drive_modes.h"
+#include "core/errors.h"
+#include "core/text_case.h"
+#include "testrun/diagnostic_files.h"
 #include "testrun/telemetry.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -40,11 +43,16 @@ void offerStopAndExit(Tester& tester) {
 
 void reportUnhandledError(Tester& tester, const std::exception& error) {
     auto& test = tester.state.test;
-    std::string text = std::string("The operation stopped on an error:\r") + error.what();
+    std::string text = "The operation stopped on an error:\r" + fullSentence(error.what());
     const TestPhase phaseAtError = test.phase;
     if (machineMayMove(test.phase)) {
+        if (const auto* controller = dynamic_cast<const ControllerError*>(&error);
+            controller && controller->failure == ControllerError::Failure::link)
+            logLinkLoss(tester, controller->what());
         std::string notStopped = stopMachineSafely(tester);
         offerStopAndExit(tester);
+        // What the status panel said the program was doing is over.
+        if (tester.windows.find("mainmnu")) hideActionStatus(tester);
         if (tester.windows.find("mainmnu"))
             mainWindow(tester)("tei").caption = "Test stopped on an error. Select Stop Test.";
         text += notStopped.empty() ? "\rThe test has been stopped and the motors switched off."

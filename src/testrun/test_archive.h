@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/tester.h"
@@ -16,5 +17,19 @@ void archiveTestFiles(Tester& tester);
 // The same for a test of that name whose backlash and transmission-error files run from m1-1 to
 // m1-`backlashFileCount`.
 void archiveTestFiles(Tester& tester, const std::string& testName, int backlashFileCount);
+
+// What m1.arc holds while a test is being archived: enough to finish the archiving the same way
+// after a kill at any point of it.
+struct ArchiveNote {
+    std::string testName;
+    std::string folderText;  // as the location list names it
+    int backlashFileCount = 0;
+    std::string cyclesText;  // for m1.one
+};
+
+// Finishes an archiving that m1.arc says was cut short: every file still under its working name
+// joins the folder it was going to, a temporary copy left behind is made again and put in
+// place, and m1.arc goes last. Returns what m1.arc said; none when there is no such archiving.
+std::optional<ArchiveNote> finishInterruptedArchive(Tester& tester);
 
 }  // namespace gt

@@ -75,7 +75,9 @@ struct LivePlot : testing::TesterFixture {
         return found;
     }
 
-    void settle() { host.runUntil([] { return false; }, 1); }
+    void settle() {
+        host.runUntil([] { return false; }, 1);
+    }
 };
 
 std::vector<PicturePoint> corners(const std::vector<double>& heights) {
@@ -96,25 +98,55 @@ struct ScaleCase {
 // Three records per case: each trace at mid-scale, then at its top, then off its scale (above
 // for wear and the second trace, below for temperature) where it stays unclamped.
 const ScaleCase scaleCases[] = {
-    {"EnglishWithEfficiency", false, true, false, false,
+    {"EnglishWithEfficiency",
+     false,
+     true,
+     false,
+     false,
      {"0.060", "150", "150", "0", "50", "50"},
-     {"0.030", "100", "100", "200"}, {"0.060", "150", "150", "50"}, {"0.090", "160", "0", "50"},
+     {"0.030", "100", "100", "200"},
+     {"0.060", "150", "150", "50"},
+     {"0.090", "160", "0", "50"},
      {colors::red, colors::blue, colors::magenta}},
-    {"MetricWithEfficiency", true, true, true, true,
+    {"MetricWithEfficiency",
+     true,
+     true,
+     true,
+     true,
      {"1.52", "150", "65.6", "0.00", "50", "10.0"},
-     {"0.76", "100", "37.8", "10"}, {"1.52", "150", "65.6", "10"}, {"2.28", "160", "-17.8", "10"},
+     {"0.76", "100", "37.8", "10"},
+     {"1.52", "150", "65.6", "10"},
+     {"2.28", "160", "-17.8", "10"},
      {colors::red, colors::blue, colors::magenta}},
-    {"MetricWithSecondTemperature", true, false, true, true,
+    {"MetricWithSecondTemperature",
+     true,
+     false,
+     true,
+     true,
      {"1.52", "65.6", "65.6", "0.00", "10.0", "10.0"},
-     {"0.76", "0", "37.8", "37.8"}, {"1.52", "0", "65.6", "65.6"}, {"2.28", "0", "-17.8", "71.16"},
+     {"0.76", "0", "37.8", "37.8"},
+     {"1.52", "0", "65.6", "65.6"},
+     {"2.28", "0", "-17.8", "71.16"},
      {colors::red, colors::blue, colors::magenta}},
-    {"EnglishWithSecondTemperature", false, false, true, true,
+    {"EnglishWithSecondTemperature",
+     false,
+     false,
+     true,
+     true,
      {"0.060", "150", "150", "0", "50", "50"},
-     {"0.030", "0", "100", "100"}, {"0.060", "0", "150", "150"}, {"0.090", "0", "0", "160"},
+     {"0.030", "0", "100", "100"},
+     {"0.060", "0", "150", "150"},
+     {"0.090", "0", "0", "160"},
      {colors::red, colors::blue, colors::magenta}},
-    {"WithoutSecondTrace", false, false, false, true,
+    {"WithoutSecondTrace",
+     false,
+     false,
+     false,
+     true,
      {"0.060", "150", "150", "0", "50", "50"},
-     {"0.030", "100", "100", "100"}, {"0.060", "150", "150", "150"}, {"0.090", "160", "0", "160"},
+     {"0.030", "100", "100", "100"},
+     {"0.060", "150", "150", "150"},
+     {"0.090", "160", "0", "160"},
      {colors::red, colors::magenta}},
 };
 
@@ -227,18 +259,33 @@ TEST(LivePlot, ScaleFileGivesTheScalesWithItsFirstValueAsTheWearLimitMultiple) {
     EXPECT_TRUE(fx.messages->empty());
 }
 
-TEST(LivePlot, ScalesWithoutSpanGiveWayToTheStandardOnesWithOneWarning) {
+// A scale file that is short or holds nonsense is refused whole, naming the value.
+TEST(LivePlot, ScalesWithoutSpanOrFromANonsenseFileGiveWayToTheStandardOnesWithOneWarning) {
     struct Case {
         const char* file;  // nullptr: no wt.inp
         double wearLimit;
         std::vector<std::string> labels;
-        std::vector<std::string> warnedScales;
+        std::vector<std::string> warned;
     };
+    const std::vector<std::string> standard{"0.060", "150", "150", "0", "50", "50"};
+    const std::string refused = "The plot scale file wt.inp is not used: ";
     const Case cases[] = {
-        {"", 0.040, {"0.060", "150", "150", "0", "50", "50"}, {"wear", "efficiency", "temperature"}},
-        {"1,150,100,0,50,100", 0.040, {"0.040", "150", "150", "0", "50", "50"}, {"temperature"}},
+        {"1,150,100,0,50,100", 0.040, {"0.040", "150", "150", "0", "50", "50"}, {"The temperature scale"}},
         // A limit too small for the wear scale's three decimals: the smallest scale it shows.
-        {nullptr, 0.0002, {"0.001", "150", "150", "0", "50", "50"}, {"wear"}},
+        {nullptr, 0.0002, {"0.001", "150", "150", "0", "50", "50"}, {"The wear scale"}},
+        {"", 0.040, standard, {refused + "it holds only 0 of its 6 values."}},
+        {"2,120,200\r\n0,60", 0.040, standard, {refused + "it holds only 5 of its 6 values."}},
+        {"2,120,200\r\n0,60,\r\n", 0.040, standard, {refused + "it holds only 5 of its 6 values."}},
+        {"1e308,120,200,0,60,40",
+         0.040,
+         standard,
+         {refused + "value 1, \"1e308\", is no scale: it must be a number above 0 up to 1000."}},
+        {"2,120,nan,0,60,40",
+         0.040,
+         standard,
+         {refused + "value 3, \"nan\", is no scale: it must be a number from -100000 to 100000."}},
+        {"2,120,200,0,-1e308,40", 0.040, standard, {refused + "value 5, \"-1e308\""}},
+        {"0,120,200,0,60,40", 0.040, standard, {refused + "value 1, \"0\""}},
     };
     for (const Case& c : cases) {
         LivePlot fx;
@@ -255,8 +302,7 @@ TEST(LivePlot, ScalesWithoutSpanGiveWayToTheStandardOnesWithOneWarning) {
         ASSERT_EQ(fx.messages->size(), 1u) << "warned once, not per record";
         const auto& warning = fx.messages->front();
         EXPECT_EQ(warning.title, "WARNING!");
-        for (const auto& name : c.warnedScales)
-            EXPECT_NE(warning.text.find("The " + name + " scale"), std::string::npos) << warning.text;
+        for (const auto& words : c.warned) EXPECT_NE(warning.text.find(words), std::string::npos) << warning.text;
     }
 }
 
@@ -281,8 +327,8 @@ TEST(LivePlot, ClearPlotErasesTheChartAndTheNextTestStartsItAfresh) {
     fx.startTest(1, 1);
     fx.plot("0.060", "100", "150");
     fx.plot("0", "100", "50");
-    EXPECT_EQ(fx.traces(), (std::vector<LivePlot::Trace>{{colors::red, corners({1000, 0})},
-                                                         {colors::magenta, corners({1000, 0})}}));
+    EXPECT_EQ(fx.traces(),
+              (std::vector<LivePlot::Trace>{{colors::red, corners({1000, 0})}, {colors::magenta, corners({1000, 0})}}));
     EXPECT_EQ(fx.ticks(10), (std::vector<double>{60}));
 }
 
