@@ -51,17 +51,13 @@ TEST(WatchdogKill, TheControllerStopsTheMachineWhenTheProgramIsKilled) {
     ASSERT_TRUE(ControllerProbe::within(120s, [&] { return armed(probe) || !tester.running(); }));
     ASSERT_TRUE(tester.running()) << "gear-tester ended before its test ran; see " << work.path() / "tester.log";
     ASSERT_TRUE(ControllerProbe::within(30s, [&] { return probe.anyAxisMoving(); }));
-    // At the test's speed (1000 RPM), not still speeding up: the left spindle's velocity holds.
-    double last = 0;
-    ASSERT_TRUE(ControllerProbe::within(30s, [&] {
+    // At the test's speed, 1000 RPM (4096 counts a revolution), once the seal-torque pause of
+    // dflt-m5.inp (2 min) and the torque ramp are over.
+    constexpr int testSpeedCounts = 4096 * 1000 / 60;
+    ASSERT_TRUE(ControllerProbe::within(300s, [&] {
         int x = 0, y = 0;
-        if (std::sscanf(probe.ask("TV").c_str(), "%d, %d", &x, &y) != 2) return false;
-        const double speed = std::abs(x);
-        const bool steady = speed > 0 && std::abs(speed - last) < 0.005 * speed;
-        last = speed;
-        return steady;
-    }));
-
+        return std::sscanf(probe.ask("TV").c_str(), "%d, %d", &x, &y) == 2 && std::abs(x) >= 0.99 * testSpeedCounts;
+    })) << "the test never ran at its speed; see " << work.path() / "tester.log";
     tester.killHard();
     const auto killed = std::chrono::steady_clock::now();
     const bool atRest = ControllerProbe::within(5s, [&] { return probe.machineAtRest(); });
