@@ -24,6 +24,10 @@ bool acceptCalibrationAge(Tester& tester) {
         const auto& saved = dates.saved[i];
         if (!saved) {
             findings += calibrationName(kind) + ": no date of its last save\r";
+        } else if (*saved > now) {
+            // A date after now (1e308, a clock set wrong) would keep the calibration fresh for ever.
+            findings += calibrationName(kind) + ": " + calibrationDatesFileName + " gives " + shortestNumber(*saved) +
+                        ", a date after now\r";
         } else if (now - *saved > limitDays) {
             findings += calibrationName(kind) + ": saved " +
                         std::to_string(static_cast<long long>(std::floor(now - *saved))) + " days ago\r";

@@ -27,8 +27,12 @@ void readBroker(const std::filesystem::path& file, const std::string& address, T
 
 // The password is read into memory and nowhere else: no message repeats the file's content.
 void readCredentials(const std::filesystem::path& file, TelemetryBroker& broker) {
-    // A device or a pipe named by mistake would be read without end.
-    if (!std::filesystem::is_regular_file(file)) throw FileReadError(file, "the credentials file is not there");
+    // A device or a pipe named by mistake would be read without end. A name the system refuses
+    // (too long, a folder that is a file) is this file's fault like any other.
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(file, error);
+    if (error) throw FileReadError(file, "the credentials file cannot be looked at (" + error.message() + ")");
+    if (!regular) throw FileReadError(file, "the credentials file is not there");
     const auto lines = readLines(file);
     if (lines.empty() || lines[0].empty()) throw FileReadError(file, "the credentials file names no user");
     broker.username = lines[0];
@@ -39,7 +43,8 @@ void readCredentials(const std::filesystem::path& file, TelemetryBroker& broker)
 
 std::optional<TelemetrySettings> readTelemetrySettings(const std::filesystem::path& installDir) {
     const auto file = installDir / settingsFileName;
-    if (!std::filesystem::exists(file)) return std::nullopt;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return std::nullopt;
     auto reader = ItemReader::fromFile(file);
     TelemetrySettings settings;
     readBroker(file, reader.hasMore() ? reader.nextText() : std::string{}, settings.broker);

@@ -39,6 +39,12 @@ BuiltInAnalyzer::BuiltInAnalyzer(std::string input, std::filesystem::path instal
 
 BuiltInAnalyzer::~BuiltInAnalyzer() { capture_.stop(); }
 
+std::filesystem::path BuiltInAnalyzer::wavFilePath() const {
+    // Relative to the installation folder, like every name of an installation file.
+    const auto path = commandPath(input_);
+    return path.is_absolute() ? path : installDir_ / path;
+}
+
 bool BuiltInAnalyzer::inputIsWavFile() const {
     return equalIgnoringCase(commandPath(input_).extension().string(), ".wav");
 }
@@ -48,7 +54,7 @@ bool BuiltInAnalyzer::startInput() {
     inputError_.clear();
     if (inputIsWavFile()) {
         try {
-            const auto wav = readWavFile(commandPath(input_));
+            const auto wav = readWavFile(wavFilePath());
             if (wav.sampleRate < BandFilterBank::lowestSampleRate)
                 throw std::runtime_error(input_ + " is sampled at " + std::to_string(std::lround(wav.sampleRate)) +
                                          " Hz: the analyzer needs at least 48 kHz for its 20 kHz band");
@@ -175,7 +181,7 @@ void BuiltInAnalyzer::closeLink(std::int32_t link) { links_.erase(link); }
 void BuiltInAnalyzer::measureWavFile() {
     WavSignal wav;
     try {
-        wav = readWavFile(commandPath(input_));
+        wav = readWavFile(wavFilePath());
     } catch (const std::exception&) {
         return;  // the file went away since the start: the values stay as they were
     }

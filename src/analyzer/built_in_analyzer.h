@@ -50,6 +50,7 @@ public:
 private:
     bool startInput();
     bool inputIsWavFile() const;
+    std::filesystem::path wavFilePath() const;
     void measureWavFile();
     void onFrames(std::span<const float> interleaved, int channels);
     std::int32_t run(const std::string& command);

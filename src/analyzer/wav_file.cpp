@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -40,9 +39,19 @@ float sampleAt(const unsigned char* p, std::uint16_t format, int bits) {
 }  // namespace
 
 WavSignal readWavFile(const std::filesystem::path& path) {
+    // A device or a pipe (a name linked to /dev/zero, a FIFO) would be read without end, and a
+    // file of hours would hold the window while it is read: neither is a recording to analyse.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        notReadable(path, "it is no plain file (a device or a pipe would be read without end)");
     std::ifstream in(path, std::ios::binary);
     if (!in) notReadable(path, "it cannot be opened");
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes(wavFileLimitBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > wavFileLimitBytes)
+        notReadable(path, "it is larger than " + std::to_string(wavFileLimitBytes / (1024 * 1024)) +
+                              " MB, the most the analyzer reads of a recording");
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         notReadable(path, "no RIFF WAVE header");
 

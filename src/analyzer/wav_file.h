@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -13,8 +14,12 @@ struct WavSignal {
     std::vector<float> samples;
 };
 
+// The most read of a WAV file: about three minutes of 48 kHz stereo 32-bit samples.
+inline constexpr std::size_t wavFileLimitBytes = 64 * 1024 * 1024;
+
 // Reads a RIFF WAVE file of 16-, 24- or 32-bit integer or 32-bit float samples (plain or
-// extensible format). Throws std::runtime_error naming what is wrong with it.
+// extensible format). Throws std::runtime_error naming what is wrong with it, a file that is no
+// plain file or is larger than wavFileLimitBytes included (nothing beyond that is read).
 WavSignal readWavFile(const std::filesystem::path& path);
 
 }  // namespace gt::analyzer

@@ -10,22 +10,39 @@
 namespace gt {
 
 // Thread 0 looks every 50 ms; once armed, a heartbeat older than 2000 samples (2 s) stops the
-// axes, lets them decelerate for 250 ms and switches the motors off, then disarms. A lost link
-// does the same at once in thread 3. The stop disarms, so the program's next arm starts afresh.
-const std::array<std::string_view, 17> watchdogProgram{
+// axes at the watchdog's own deceleration, waits until neither is in motion (1.5 s at most) and
+// only then switches the motors off, then disarms: motors switched off in the middle of the
+// test's gentle deceleration would let the spindles coast for seconds. A lost link does the same
+// at once in thread 3. The stop disarms, so the program's next arm starts afresh; the next
+// drive mode sets the test's own deceleration again.
+const std::array<std::string_view, 31> watchdogProgram{
     "#WDOG",
     "WT 50",
     "JP #WDOG,WA=0",
     "JP #WDOG,TIME-HB<2000",
+    "DC 200000,200000",
     "ST",
-    "WT 250",
+    "T0=TIME",
+    "#WSTOP",
+    "WT 10",
+    "JP #WOFF,TIME-T0>1500",
+    "JP #WSTOP,_TSX>=128",
+    "JP #WSTOP,_TSY>=128",
+    "#WOFF",
     "MO",
     "WA=0",
     "JP #WDOG",
     "#LINKLOST",
     "JP #QUIET,WA=0",
+    "DC 200000,200000",
     "ST",
-    "WT 250",
+    "T3=TIME",
+    "#LSTOP",
+    "WT 10",
+    "JP #LOFF,TIME-T3>1500",
+    "JP #LSTOP,_TSX>=128",
+    "JP #LSTOP,_TSY>=128",
+    "#LOFF",
     "MO",
     "WA=0",
     "#QUIET",

@@ -15,7 +15,7 @@ namespace gt {
 // Exit. See docs/watchdog.md.
 
 // The downloaded program, one line a command, between "DL" and the terminator "\".
-extern const std::array<std::string_view, 17> watchdogProgram;
+extern const std::array<std::string_view, 31> watchdogProgram;
 
 constexpr int watchdogTickMs = 250;     // how often the phase is looked at
 constexpr double heartbeatSeconds = 1;  // how often HB is written while armed; the program allows 2 s

@@ -20,4 +20,12 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperChar(x) == upperChar(y); });
 }
 
+std::string fullSentence(std::string_view text) {
+    std::string sentence(text);
+    while (!sentence.empty() && (sentence.back() == ' ' || sentence.back() == '\r' || sentence.back() == '\n'))
+        sentence.pop_back();
+    if (!sentence.empty() && std::string_view(".!?").find(sentence.back()) == std::string_view::npos) sentence += '.';
+    return sentence;
+}
+
 }  // namespace gt

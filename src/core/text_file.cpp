@@ -15,6 +15,8 @@ namespace gt {
 
 namespace {
 
+FileOperationWatch fileOperationWatch = nullptr;
+
 std::string reasonOf(int error) { return error != 0 ? std::generic_category().message(error) : "write failed"; }
 
 [[noreturn]] void fail(const std::filesystem::path& path, std::string_view action, const std::string& reason) {
@@ -22,6 +24,7 @@ std::string reasonOf(int error) { return error != 0 ? std::generic_category().me
 }
 
 void appendBytes(const std::filesystem::path& path, std::string_view bytes) {
+    beforeFileOperation(path);
     errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out) fail(path, "open for appending", reasonOf(errno));
@@ -54,6 +57,7 @@ void rewriteTextFile(const std::filesystem::path& path, const std::vector<std::s
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     try {
+        beforeFileOperation(temporary);
         errno = 0;
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) fail(path, "write", "cannot create " + temporary.string() + ": " + reasonOf(errno));
@@ -76,6 +80,7 @@ void rewriteTextFile(const std::filesystem::path& path, const std::vector<std::s
 void putTemporaryInPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) {
     try {
         if (int error = syncToDisk(temporary, false)) fail(path, "write", reasonOf(error));
+        beforeFileOperation(path);
         std::error_code error;
         std::filesystem::rename(temporary, path, error);
         if (error) fail(path, "replace", error.message());
@@ -102,6 +107,40 @@ void appendRecords(const std::filesystem::path& path, const std::vector<std::str
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
     appendBytes(path, bytes);
+}
+
+void copyFileWhole(const std::filesystem::path& from, const std::filesystem::path& to) {
+    auto temporary = to;
+    temporary += ".tmp";
+    beforeFileOperation(temporary);
+    std::error_code error;
+    std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        fail(to, "copy " + from.string() + " to", error.message());
+    }
+    putTemporaryInPlace(temporary, to);
+}
+
+void moveFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    beforeFileOperation(from);
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error) fail(to, "move " + from.string() + " to", error.message());
+}
+
+void removeFile(const std::filesystem::path& path) {
+    beforeFileOperation(path);
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error) fail(path, "remove", error.message());
+}
+
+void watchFileOperations(FileOperationWatch watch) { fileOperationWatch = watch; }
+
+void beforeFileOperation(const std::filesystem::path& path) {
+    if (fileOperationWatch) fileOperationWatch(path);
 }
 
 bool fileExists(const std::filesystem::path& path) {

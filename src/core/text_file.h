@@ -30,6 +30,24 @@ void appendRecords(const std::filesystem::path& path, const std::vector<std::str
 // Appends text without a line end (the first part of a record written in pieces).
 void appendText(const std::filesystem::path& path, std::string_view text);
 
+// Copies a file whole under a new name through a temporary beside the target, so the target
+// either does not exist or holds every byte. Replaces what is there.
+void copyFileWhole(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Renames a file within its file system (atomic: a crash leaves it under one name or the
+// other). Throws FileWriteError.
+void moveFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes a file; a missing one is no error. Throws FileWriteError.
+void removeFile(const std::filesystem::path& path);
+
+// Every change the program makes to a file or folder passes the watch first (none is set in the
+// program). A test stops the program at any one of them, as a kill would, to see that what it
+// left is recovered.
+using FileOperationWatch = void (*)(const std::filesystem::path& path);
+void watchFileOperations(FileOperationWatch watch);
+void beforeFileOperation(const std::filesystem::path& path);
+
 // True when a file (not a folder) of that name exists.
 bool fileExists(const std::filesystem::path& path);
 

@@ -1,6 +1,8 @@
 #include "graphs/plot_scales.h"
 
+#include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "core/errors.h"
@@ -9,6 +11,7 @@
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
 #include "core/units.h"
+#include "ui/printable_text.h"
 
 namespace gt {
 
@@ -29,11 +32,32 @@ ScaleTexts standardScales(const TesterState& state) {
     return {wearTop(standardWearMultiplier, state.defaults.wearFailureLimit), "150", "150", "0", "50", "50"};
 }
 
+// Wider scales than these are no plot of a test: 1e308 would make a label of hundreds of digits.
+constexpr double largestScaleValue = 100000;
+constexpr double largestWearMultiplier = 1000;
+
+// The file's six values; a file that holds fewer, or a value that is no number within the
+// scales' range, is refused whole (ScaleRefusal naming the value).
+struct ScaleRefusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 ScaleTexts fileScales(const TesterState& state) {
-    auto reader = ItemReader::fromFile(installPath(state, scaleFile));
+    const auto path = installPath(state, scaleFile);
+    auto reader = ItemReader::fromFile(path);
     ScaleTexts texts;
-    for (auto& text : texts)
-        if (reader.hasMore()) text = reader.nextText();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!reader.hasMore() || (texts[i] = reader.nextText()).empty())
+            throw ScaleRefusal("it holds only " + std::to_string(i) + " of its 6 values");
+        const double value = numericValue(texts[i]);
+        const bool wear = i == 0;
+        const double largest = wear ? largestWearMultiplier : largestScaleValue;
+        if (!isNumberText(texts[i]) || !(std::fabs(value) <= largest) || (wear && !(value > 0)))
+            throw ScaleRefusal("value " + std::to_string(i + 1) + ", \"" + printableText(texts[i].substr(0, 24)) +
+                               "\", is no scale: it must be a number " +
+                               (wear ? "above 0 up to " + shortestNumber(largest)
+                                     : "from " + shortestNumber(-largest) + " to " + shortestNumber(largest)));
+    }
     texts[0] = wearTop(numericValue(texts[0]), state.defaults.wearFailureLimit);
     return texts;
 }
@@ -102,6 +126,10 @@ PlotScales plotScales(const TesterState& state) {
             scales.texts = inWindowUnits(standardScales(state), state);
             scales.warning = std::string("The plot scale file wt.inp could not be read (") + failure.what() +
                              ").  The standard scales are used.";
+        } catch (const ScaleRefusal& refusal) {
+            scales.texts = inWindowUnits(standardScales(state), state);
+            scales.warning = std::string("The plot scale file wt.inp is not used: ") + refusal.what() +
+                             ".  The standard scales are used.";
         }
     } else {
         scales.texts = inWindowUnits(standardScales(state), state);

@@ -21,15 +21,25 @@ double minutesBetween(double from, double to) { return std::round((to - from) * 
 
 // The first five comma-separated fields of a record as numbers; false when the line has fewer
 // or one of them holds no number.
+// No reading of a test comes near this; 1e308 is damage, and would squash the graph to a line.
+constexpr double largestValue = 1e6;
+// 31 December 9999, the last day a serial date names.
+constexpr double lastSerialDay = 2958465;
+
 bool readRecordFields(std::string_view line, std::array<double, 5>& fields) {
     for (double& field : fields) {
         const std::size_t comma = line.find(',');
         const std::string_view text = line.substr(0, comma);
         if (!beginsWithNumber(text)) return false;
         field = numericValue(text);
+        if (!(std::fabs(field) <= largestValue) && &field != &fields[0]) return false;
         line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
     }
-    return true;
+    return fields[0] > 0 && fields[0] <= lastSerialDay;
+}
+
+bool endsWithLineEnd(const std::string& bytes) {
+    return !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
 }
 
 bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
@@ -37,7 +47,10 @@ bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == st
 }  // namespace
 
 RunFileRead readRunFile(const std::filesystem::path& path, bool metricUnits, Plots& plots) {
-    const std::vector<std::string> lines = readLines(path);
+    const std::string bytes = readFileBytes(path);
+    const std::vector<std::string> lines = splitLines(bytes);
+    // A last line without its line end is a record whose writing was cut short.
+    const std::size_t whole = !lines.empty() && !endsWithLineEnd(bytes) ? lines.size() - 1 : lines.size();
     const std::size_t first = !lines.empty() && lines.front().starts_with("Date") ? 1 : 0;
 
     auto& time = plots.graphTime;
@@ -53,8 +66,11 @@ RunFileRead readRunFile(const std::filesystem::path& path, bool metricUnits, Plo
     double firstDate = 0;
     for (std::size_t i = first; i < lines.size(); ++i) {
         if (isBlank(lines[i])) continue;
-        if (!readRecordFields(lines[i], fields)) {
-            ++read.skippedLines;
+        if (i >= whole || !readRecordFields(lines[i], fields)) {
+            if (read.skippedLines++ == 0) {
+                read.firstSkippedLine = static_cast<int>(i) + 1;
+                read.firstSkippedText = lines[i];
+            }
             continue;
         }
         if (read.count == 0) firstDate = fields[0];

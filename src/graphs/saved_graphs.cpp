@@ -17,6 +17,7 @@
 #include "graphs/stored_tests.h"
 #include "testrun/validate_file_name.h"
 #include "ui/dialogs.h"
+#include "ui/printable_text.h"
 
 namespace gt {
 
@@ -80,7 +81,8 @@ std::optional<RunFileRead> readForGraph(Tester& tester, const std::filesystem::p
         showMessage(tester,
                     std::to_string(read->skippedLines) + (read->skippedLines == 1 ? " line" : " lines") + " of " +
                         path.filename().string() + " held no record and " + (read->skippedLines == 1 ? "was" : "were") +
-                        " left out of the graph.",
+                        " left out of the graph (the first, line " + std::to_string(read->firstSkippedLine) + ": \"" +
+                        printableText(read->firstSkippedText.substr(0, 60)) + "\").",
                     "NOTICE", style);
     }
     return read;

@@ -161,6 +161,9 @@ void TcpControllerConnection::sendText(const std::string& text, const std::strin
             fail(noAnswerTitle(replySeconds_), "The controller at " + where() + " did not take \"" + command +
                                                    "\" within " + secondsText(replySeconds_) + " s");
         }
+        if (errno == ECONNRESET || errno == EPIPE)
+            fail(closedTitle, "The controller at " + where() + " closed the link before \"" + command + "\" (" +
+                                  std::strerror(errno) + ")");
         fail(lostTitle, "The link to the controller at " + where() + " was lost: " + std::strerror(errno));
     }
 }
@@ -193,6 +196,11 @@ std::string TcpControllerConnection::readAnswer(char prompt, bool& refused, cons
             received_.append(buffer, static_cast<std::size_t>(n));
         } else if (n == 0) {
             fail(closedTitle, "The controller at " + where() + " closed the link during \"" + command + "\"");
+        } else if (errno == ECONNRESET) {
+            // The controller reset the link rather than closing it: for the operator that is the
+            // same event, told in the same words.
+            fail(closedTitle, "The controller at " + where() + " closed the link during \"" + command + "\" (" +
+                                  std::strerror(errno) + ")");
         } else if (errno != EINTR && errno != EAGAIN) {
             fail(lostTitle, "The link to the controller at " + where() + " was lost: " + std::strerror(errno));
         }

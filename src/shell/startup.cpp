@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "aids/event_log.h"
@@ -24,6 +25,7 @@
 #include "shell/machine_constants.h"
 #include "shell/menu_commands.h"
 #include "testrun/interrupted_test.h"
+#include "testrun/test_archive.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -58,6 +60,17 @@ void goOnAfterFailure(Tester& tester, const std::function<void()>& step) {
 }
 
 void recoverInterruptedTest(Tester& tester) {
+    std::optional<ArchiveNote> finished;
+    goOnAfterFailure(tester, [&] { finished = finishInterruptedArchive(tester); });
+    if (finished) {
+        int style = style::ok;
+        showMessage(tester,
+                    "The archiving of the last test, " + finished->testName +
+                        ", had been cut short.  It has been finished: its files are in " + finished->folderText + ".",
+                    "WARNING!", style);
+        tester.state.testSetup[setupRow::nameAndOperator][0] = finished->testName;
+        return;
+    }
     if (!markerPresent(tester, "m1.run")) return;
     int style = style::ok;
     showMessage(tester,
@@ -89,13 +102,17 @@ void runStartup(Tester& tester) {
         showCenterDistance.enabled = false;
         showCenterDistance.visible = false;
     }
+    // The files of a test cut short are put in their archive before anything else is read: no
+    // other installation file can keep them in the working folder.
+    recoverInterruptedTest(tester);
     readOptionMarkers(tester);
     installation.graphsMenuManaged = true;
     readSoundMarker(tester);
     readEfficiencyMarker(tester);
     readSealsMarker(tester);
-    readLongTestAidMarkers(tester);
-    openTelemetry(tester);
+    // An aid's file that the system refuses is that aid's problem, reported as such.
+    goOnAfterFailure(tester, [&] { readLongTestAidMarkers(tester); });
+    goOnAfterFailure(tester, [&] { openTelemetry(tester); });
 
     loadCalibration(tester);
 
@@ -120,8 +137,6 @@ void runStartup(Tester& tester) {
     readMachineConstants(tester);
 
     if (installation.soundEnabled) startSoundAnalyzer(tester);
-
-    recoverInterruptedTest(tester);
 
     installation.programTitle = programTitle;
     showPhaseBanner(tester);

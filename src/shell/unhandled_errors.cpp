@@ -5,6 +5,9 @@
 
 #include "aids/telemetry.h"
 #include "controller/drive_modes.h"
+#include "core/errors.h"
+#include "core/text_case.h"
+#include "testrun/diagnostic_files.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
@@ -42,12 +45,19 @@ void offerStopAndExit(Tester& tester) {
 
 void reportUnhandledError(Tester& tester, const std::exception& error) {
     auto& test = tester.state.test;
-    std::string text = std::string("The operation stopped on an error:\r") + error.what();
+    std::string text = "The operation stopped on an error:\r" + fullSentence(error.what());
     const TestPhase phaseAtError = test.phase;
     if (machineMayMove(test.phase)) {
+        if (const auto* controller = dynamic_cast<const ControllerError*>(&error);
+            controller && controller->failure == ControllerError::Failure::link)
+            logLinkLoss(tester, controller->what());
         std::string notStopped = stopMachineSafely(tester);
         offerStopAndExit(tester);
-        if (tester.windows.find("mainmnu")) mainWindow(tester)("tei").caption = test.haltReason;
+        if (tester.windows.find("mainmnu")) {
+            // What the status panel said the program was doing is over.
+            hideActionStatus(tester);
+            mainWindow(tester)("tei").caption = test.haltReason;
+        }
         text += notStopped.empty() ? "\rThe test has been stopped and the motors switched off."
                                    : "\rThe test has been stopped, but the motors could not be switched off (" +
                                          notStopped + ").  Use the Emergency Stop button.";

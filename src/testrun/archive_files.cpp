@@ -37,9 +37,18 @@ std::filesystem::path archiveFolderPath(const std::filesystem::path& installDir,
     if (folderText.size() >= archiveRoot.size() &&
         equalIgnoringCase(folderText.substr(0, archiveRoot.size()), archiveRoot))
         return appendFolders(installDir, folderText.substr(archiveRoot.size()));
-    std::string path(folderText);
-    if constexpr (std::filesystem::path::preferred_separator == '/') std::replace(path.begin(), path.end(), '\\', '/');
-    return std::filesystem::path(path);
+    std::string spelled(folderText);
+    if constexpr (std::filesystem::path::preferred_separator == '/')
+        std::replace(spelled.begin(), spelled.end(), '\\', '/');
+    // A relative name is the installation's, like every name an installation file gives.
+    std::filesystem::path path(spelled);
+    return path.is_absolute() ? path : installDir / path;
+}
+
+bool namesAnotherMachinesDrive(std::string_view folderText) {
+    return folderText.size() >= 2 && folderText[1] == ':' && std::isalpha(static_cast<unsigned char>(folderText[0])) &&
+           !(folderText.size() >= archiveRoot.size() &&
+             equalIgnoringCase(folderText.substr(0, archiveRoot.size()), archiveRoot));
 }
 
 std::string locationRecordLine(const LocationRecord& record) {

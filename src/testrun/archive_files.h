@@ -19,10 +19,15 @@ inline constexpr std::string_view archiveRoot = "C:\\gear_tester\\";
 // test name and "\". T17 archived in March 2005: C:\gear_tester\3-2005\T17\.
 std::string archiveFolderText(std::string_view testName, double archivedAt);
 
-// Where a folder named in the location list is on this machine: a name under archiveRoot (in
-// any case) is that folder under installDir; any other name is taken as the path it spells,
-// with backslashes as folder separators.
+// Where a folder named in the location list or net_store_location.inp is on this machine: a
+// name under archiveRoot (in any case) is that folder under installDir; any other name is the
+// path it spells, with backslashes as folder separators, relative to installDir unless it is a
+// full path.
 std::filesystem::path archiveFolderPath(const std::filesystem::path& installDir, std::string_view folderText);
+
+// A name with a drive letter other than archiveRoot's ("D:\tests\"): another installation's
+// drive, which this machine does not have.
+bool namesAnotherMachinesDrive(std::string_view folderText);
 
 // stp_location.inp: one record per archived test, the name and the folder, each in double
 // quotes, separated by ", ".

@@ -2,8 +2,12 @@
 
 #include <initializer_list>
 
+#include "core/errors.h"
+#include "core/install_path.h"
 #include "core/numeric_text.h"
+#include "core/serial_date.h"
 #include "core/text_file.h"
+#include "testrun/test_file_names.h"
 
 namespace gt {
 
@@ -43,6 +47,20 @@ std::string motorTorqueLine(double averageVolts, double baselineVolts, double sl
 void appendMotorTorque(const std::filesystem::path& path, double averageVolts, double baselineVolts, double slope,
                        double intercept, double value) {
     appendRecord(path, motorTorqueLine(averageVolts, baselineVolts, slope, intercept, value));
+}
+
+std::string linkLossLine(double dateTime, const std::string& what) {
+    std::string text = what;
+    for (char& c : text)
+        if (c == '"' || c == '\r' || c == '\n') c = c == '"' ? '\'' : ' ';
+    return "\"" + dateTimeText(dateTime) + "\", \"controller link lost: " + text + "\"";
+}
+
+void logLinkLoss(Tester& tester, const std::string& what) {
+    try {
+        appendRecord(installPath(tester.state, torqueLogFileName), linkLossLine(tester.host.now(), what));
+    } catch (const FileWriteError&) {
+    }
 }
 
 }  // namespace gt

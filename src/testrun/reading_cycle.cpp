@@ -8,8 +8,10 @@
 #include "controller/read_back.h"
 #include "core/format_mask.h"
 #include "core/numeric_text.h"
+#include "core/text_case.h"
 #include "core/waits.h"
 #include "instruments/acquisition.h"
+#include "testrun/diagnostic_files.h"
 #include "testrun/reading_record.h"
 #include "testrun/test_display.h"
 #include "testrun/test_start.h"
@@ -38,11 +40,24 @@ bool measureTransmissionError(Tester& tester, double& meanError) {
         test.failedCapturesInARow = 0;
         return true;
     }
+    // The link is the machine's only brake line: a test does not run on without it, and a drop
+    // that the next command would quietly mend is still stopped, told and logged.
+    if (failure->linkLost) {
+        logLinkLoss(tester, failure->text);
+        haltTest(tester, "Test stopped: the link to the controller was lost. Select Stop Test.");
+        int style = style::ok;
+        showMessage(tester,
+                    fullSentence(failure->text) +
+                        "\rThe link to the controller was lost while the machine was running.  The test has been "
+                        "stopped and the motors switched off.",
+                    failure->title, style);
+        return false;
+    }
     if (++test.failedCapturesInARow < capturesFailedToStop) return false;
     haltTest(tester, "Test stopped: the transmission error could not be measured. Select Stop Test.");
     int style = style::ok;
     showMessage(tester,
-                failure->text + "\rThe transmission error could not be measured " +
+                fullSentence(failure->text) + "\rThe transmission error could not be measured " +
                     std::to_string(capturesFailedToStop) +
                     " times in a row, so a ratchet would go unnoticed.  The test has been stopped and the "
                     "motors switched off.",

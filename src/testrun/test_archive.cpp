@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/event_report.h"
 #include "core/install_path.h"
+#include "core/item_reader.h"
 #include "core/text_file.h"
 #include "testrun/archive_files.h"
 #include "testrun/test_file_names.h"
@@ -35,14 +36,25 @@ struct ArchiveFolder {
 
 // A test listed already is one whose archiving was cut short: the rest of its files join the
 // folder the list gives for it, where the saved graphs look, and the list keeps one record. A
-// listed folder that is no full path on this machine (another installation's drive) is not
-// written to: the files would land wherever the program happens to run.
+// listed folder on another installation's drive is not written to: this machine has no such
+// drive.
 ArchiveFolder archiveFolderFor(Tester& tester, const std::string& testName) {
     const auto& state = tester.state;
     auto listedFolder = findStoredTestFolder(installPath(state, locationListFileName), testName);
-    if (listedFolder && archiveFolderPath(state.installation.installDir, *listedFolder).is_absolute())
-        return {*listedFolder, true};
+    if (listedFolder && !namesAnotherMachinesDrive(*listedFolder)) return {*listedFolder, true};
     return {archiveFolderText(testName, tester.host.now()), false};
+}
+
+// Where m1.one takes its cycles from: what lr(6) showed the operator at the test's end, or the
+// last record of m1.ful for a test recovered after the program went away, whose cycles nobody
+// saw; and the last record too when lr(6) shows nothing (no main window yet).
+enum class CyclesFrom { shown, lastRecord };
+
+std::string cyclesText(Tester& tester, CyclesFrom from) {
+    if (from == CyclesFrom::shown)
+        if (const Form* main = tester.windows.find("mainmnu"); main && !(*main)("lr", 6).caption.empty())
+            return (*main)("lr", 6).caption;
+    return cyclesOfLastRecord(installPath(tester.state, fullRecordFileName));
 }
 
 bool listTest(Tester& tester, const LocationRecord& record) {
@@ -56,21 +68,9 @@ bool listTest(Tester& tester, const LocationRecord& record) {
     }
 }
 
-// Where m1.one takes its cycles from: what lr(6) showed the operator at the test's end, or the
-// last record of m1.ful for a test recovered after the program went away, whose cycles nobody
-// saw; and the last record too when lr(6) shows nothing (no main window yet).
-enum class CyclesFrom { shown, lastRecord };
-
-std::string cyclesText(Tester& tester, CyclesFrom from, const fs::path& fullRecord) {
-    if (from == CyclesFrom::shown)
-        if (const Form* main = tester.windows.find("mainmnu"); main && !(*main)("lr", 6).caption.empty())
-            return (*main)("lr", 6).caption;
-    return cyclesOfLastRecord(fullRecord);
-}
-
 // m1.one is made from m1.set alone: without m1.set, the m1.one present is the one an earlier,
 // interrupted archiving made, and it holds the cycles and the full record already.
-void writeOneFile(Tester& tester, CyclesFrom from) {
+void writeOneFile(Tester& tester, const std::string& cycles) {
     const auto summary = installPath(tester.state, setupSummaryFileName);
     const auto fullRecord = installPath(tester.state, fullRecordFileName);
     const auto one = installPath(tester.state, oneFileName);
@@ -78,9 +78,9 @@ void writeOneFile(Tester& tester, CyclesFrom from) {
     auto temporary = one;
     temporary += ".tmp";
     try {
+        beforeFileOperation(temporary);
         fs::copy_file(summary, temporary, fs::copy_options::overwrite_existing);
-        if (fileExists(fullRecord))
-            appendCyclesAndFullRecords(temporary, cyclesText(tester, from, fullRecord), fullRecord);
+        if (fileExists(fullRecord)) appendCyclesAndFullRecords(temporary, cycles, fullRecord);
         putTemporaryInPlace(temporary, one);
     } catch (const std::exception& error) {
         std::error_code ignored;
@@ -105,16 +105,7 @@ bool copyWithoutReplacing(const fs::path& from, const fs::path& to) {
     std::error_code error;
     if (fs::exists(to, error)) return fileExists(to) && sameBytes(from, to);
     if (error) return false;
-    auto temporary = to;
-    temporary += ".tmp";
-    try {
-        fs::copy_file(from, temporary, fs::copy_options::overwrite_existing);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw;
-    }
-    putTemporaryInPlace(temporary, to);
+    copyFileWhole(from, to);
     return true;
 }
 
@@ -122,8 +113,8 @@ bool copyWithoutReplacing(const fs::path& from, const fs::path& to) {
 bool moveWithoutReplacing(const fs::path& from, const fs::path& to) {
     std::error_code error;
     if (fs::exists(to, error) || error) return false;
-    fs::rename(from, to, error);
-    return !error;
+    moveFile(from, to);
+    return true;
 }
 
 bool copiedToNetStore(const TesterState& state, const std::vector<ArchiveName>& names, const fs::path& netFolder) {
@@ -168,8 +159,69 @@ bool movedIntoArchiveFolder(const TesterState& state, const std::vector<ArchiveN
     }
 }
 
-void archiveFiles(Tester& tester, const std::string& testName, int backlashFileCount, CyclesFrom cyclesFrom) {
+// The note goes first, so that a kill from here on is finished by the next start-up; one that
+// cannot be written costs only that.
+void writeArchiveNote(const TesterState& state, const ArchiveNote& note) {
+    try {
+        rewriteTextFile(installPath(state, archiveNoteFileName),
+                        {note.testName, note.folderText, std::to_string(note.backlashFileCount), note.cyclesText});
+    } catch (const FileWriteError&) {
+    }
+}
+
+std::optional<ArchiveNote> readArchiveNote(const TesterState& state) {
+    const auto path = installPath(state, archiveNoteFileName);
+    if (!fileExists(path)) return std::nullopt;
+    try {
+        const auto lines = readLines(path);
+        if (lines.size() < 3 || lines[0].empty() || lines[1].empty()) return std::nullopt;
+        ArchiveNote note{lines[0], lines[1], std::stoi(lines[2]), lines.size() > 3 ? lines[3] : std::string{}};
+        if (note.backlashFileCount < 0) return std::nullopt;
+        return note;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void removeArchiveNote(Tester& tester) {
+    try {
+        removeFile(installPath(tester.state, archiveNoteFileName));
+    } catch (const FileWriteError& error) {
+        showError(tester, error.what());
+    }
+}
+
+// Every step can be taken again: a file already in the archive is not looked for under its
+// working name, a copy already made counts as done, and the list keeps one record.
+void archiveAs(Tester& tester, const ArchiveNote& note, bool listed) {
     auto& state = tester.state;
+    // A folder that cannot be made (it usually exists) shows when the files are moved.
+    const auto folderPath = archiveFolderPath(state.installation.installDir, note.folderText);
+    beforeFileOperation(folderPath);
+    std::error_code ignored;
+    fs::create_directories(folderPath, ignored);
+    writeArchiveNote(state, note);
+
+    // The test is listed before any file moves, so that it is found even when the moves fail.
+    if (!listed && !listTest(tester, {note.testName, note.folderText})) {
+        removeArchiveNote(tester);
+        return;
+    }
+
+    if (state.installation.client2Option) writeOneFile(tester, note.cyclesText);
+    // The log's last line, before it moves with the others.
+    reportEvent(tester, "test", "Archived in " + note.folderText);
+
+    const auto names = archiveFileNames(note.testName, note.backlashFileCount);
+    copyToNetStore(tester, names);
+    if (!movedIntoArchiveFolder(state, names, folderPath))
+        showError(tester,
+                  "Problem with saving the files to the proper storage location.  You will need to manually rename "
+                  "and move the files.");
+    removeArchiveNote(tester);
+}
+
+void archiveFiles(Tester& tester, const std::string& testName, int backlashFileCount, CyclesFrom cyclesFrom) {
     ArchiveFolder folder;
     try {
         folder = archiveFolderFor(tester, testName);
@@ -178,25 +230,7 @@ void archiveFiles(Tester& tester, const std::string& testName, int backlashFileC
                               ").  The files stay under their working names.");
         return;
     }
-
-    // A folder that cannot be made (it usually exists) shows when the files are moved.
-    const auto folderPath = archiveFolderPath(state.installation.installDir, folder.text);
-    std::error_code ignored;
-    fs::create_directories(folderPath, ignored);
-
-    // The test is listed before any file moves, so that it is found even when the moves fail.
-    if (!folder.listed && !listTest(tester, {testName, folder.text})) return;
-
-    if (state.installation.client2Option) writeOneFile(tester, cyclesFrom);
-
-    const auto names = archiveFileNames(testName, backlashFileCount);
-    // The log's last line, before it moves with the others.
-    reportEvent(tester, "test", "Archived in " + folder.text);
-    copyToNetStore(tester, names);
-    if (!movedIntoArchiveFolder(state, names, folderPath))
-        showError(tester,
-                  "Problem with saving the files to the proper storage location.  You will need to manually rename "
-                  "and move the files.");
+    archiveAs(tester, {testName, folder.text, backlashFileCount, cyclesText(tester, cyclesFrom)}, folder.listed);
 }
 
 }  // namespace
@@ -209,6 +243,23 @@ void archiveTestFiles(Tester& tester) {
 
 void archiveTestFiles(Tester& tester, const std::string& testName, int backlashFileCount) {
     archiveFiles(tester, testName, backlashFileCount, CyclesFrom::lastRecord);
+}
+
+std::optional<ArchiveNote> finishInterruptedArchive(Tester& tester) {
+    auto note = readArchiveNote(tester.state);
+    if (!note) return std::nullopt;
+    bool listed = false;
+    try {
+        // Listed already, the folder of the list is where the saved graphs look.
+        if (auto folder = archiveFolderFor(tester, note->testName); folder.listed) {
+            note->folderText = folder.text;
+            listed = true;
+        }
+    } catch (const FileReadError&) {
+        // The listing then fails too and says so.
+    }
+    archiveAs(tester, *note, listed);
+    return note;
 }
 
 std::optional<fs::path> networkStoreFolder(const TesterState& state) {

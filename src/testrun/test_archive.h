@@ -25,4 +25,18 @@ void archiveTestFiles(Tester& tester, const std::string& testName, int backlashF
 // names none. Throws FileReadError when the file exists but cannot be read.
 std::optional<std::filesystem::path> networkStoreFolder(const TesterState& state);
 
+// What m1.arc holds while a test is being archived: enough to finish the archiving the same way
+// after a kill at any point of it.
+struct ArchiveNote {
+    std::string testName;
+    std::string folderText;  // as the location list names it
+    int backlashFileCount = 0;
+    std::string cyclesText;  // for m1.one
+};
+
+// Finishes an archiving that m1.arc says was cut short: every file still under its working name
+// joins the folder it was going to, a temporary copy left behind is made again and put in
+// place, and m1.arc goes last. Returns what m1.arc said; none when there is no such archiving.
+std::optional<ArchiveNote> finishInterruptedArchive(Tester& tester);
+
 }  // namespace gt

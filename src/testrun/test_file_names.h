@@ -10,6 +10,9 @@ inline constexpr const char* fullRecordFileName = "m1.ful";
 inline constexpr const char* runFileName = "m1.run";
 inline constexpr const char* oneFileName = "m1.one";
 inline constexpr const char* soundRecordFileName = "m1.sd";
+// Written when the archiving of a test begins and removed when it ends: a start-up that finds it
+// finishes that archiving.
+inline constexpr const char* archiveNoteFileName = "m1.arc";
 inline constexpr const char* locationListFileName = "stp_location.inp";
 inline constexpr const char* netStoreFileName = "net_store_location.inp";
 inline constexpr const char* rampLogFileName = "st.inp";

@@ -50,7 +50,7 @@ std::optional<CaptureFailure> record(Tester& tester, bool auxiliaryEncoders, Enc
         return std::nullopt;
     } catch (const ControllerError& error) {
         if (tester.state.installation.ethernetController) tester.state.controller.ethernetErrorText = error.what();
-        return CaptureFailure{error.title, error.what()};
+        return CaptureFailure{error.title, error.what(), error.failure == ControllerError::Failure::link};
     }
 }
 

@@ -14,6 +14,7 @@ namespace gt {
 struct CaptureFailure {
     std::string title;
     std::string text;
+    bool linkLost = false;  // the controller's link failed, not the recording
 };
 
 // The mean transmission error of one recording, master X and slave Y, in Y counts. On success

@@ -79,5 +79,56 @@ TEST_F(CalibrationAge, WithoutTheMarkerNothingIsAsked) {
     EXPECT_TRUE(setUpShown);
 }
 
+// A date after now would keep a calibration fresh for ever: it is due, with the file and the
+// value named.
+TEST_F(CalibrationAge, ADateAfterNowIsRefusedWithTheFileAndTheValue) {
+    const double now = testing::testStartSerial;
+    start("30",
+          datesLine("left motor torque", 1e308) + datesLine("right motor torque", now + 2) +
+              datesLine("seal torque", now - 1),
+          "cancel");
+    ASSERT_EQ(dueTexts().size(), 1u);
+    EXPECT_EQ(dueTexts()[0],
+              "Calibrations due (every 30 days):\rleft motor torque: calib-dates.inp gives 1E+308, a "
+              "date after now\rright motor torque: calib-dates.inp gives " +
+                  shortestNumber(now + 2) + ", a date after now\rStart Test anyway?");
+}
+
+// Nonsense in calib_age.yes is refused once, naming the file and the value, and the standard
+// age holds.
+TEST(CalibrationAgeMarker, NonsenseIsRefusedWithTheFileAndTheValue) {
+    struct Case {
+        std::string content;
+        const char* shown;  // nullptr: accepted without a word
+        double days;
+    };
+    for (const auto& c : std::vector<Case>{{"30\r\n", nullptr, 30},
+                                           {"", nullptr, 180},
+                                           {"0\r\n", "0", 180},
+                                           {"-5\r\n", "-5", 180},
+                                           {"NaN\r\n", "NaN", 180},
+                                           {"inf\r\n", "inf", 180},
+                                           {"1e308\r\n", "1e308", 180},
+                                           {std::string("\x01\x02\xff", 3), "???", 180}}) {
+        testing::TesterFixture fx;
+        testing::SimulatedRig rig{fx.host, fx.devices};
+        fx.installDir.write("calib_age.yes", c.content);
+        auto messages = testing::answerEveryMessage(fx.tester);
+        loadMainWindow(fx.tester);
+        EXPECT_EQ(fx.tester.state.installation.calibrationAgeLimitDays, c.days) << c.content;
+        std::vector<std::string> shown;
+        for (const auto& message : *messages)
+            if (message.text.find("calib_age.yes") != std::string::npos) shown.push_back(message.text);
+        if (!c.shown) {
+            EXPECT_TRUE(shown.empty()) << c.content;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u) << c.content;
+        EXPECT_EQ(shown[0], std::string("The installation file calib_age.yes holds \"") + c.shown +
+                                "\" as the days a calibration holds: it must be a number of days from 1 to 3650.  "
+                                "Calibrations are taken as due after 180 days.");
+    }
+}
+
 }  // namespace
 }  // namespace gt

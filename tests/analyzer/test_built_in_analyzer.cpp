@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyzer/built_in_analyzer.h"
 #include "analyzer/third_octave_bands.h"
+#include "analyzer/wav_file.h"
 #include "analyzer/wav_signals.h"
 #include "core/numeric_text.h"
 #include "support/temp_dir.h"
@@ -166,6 +171,37 @@ TEST(BuiltInAnalyzerInput, AnInputThatCannotBeOpenedCannotBeLaunchedAndNothingAn
         EXPECT_EQ(analyzer.openLink("softest", "data", link), analyzerResult::noServer) << input;
         EXPECT_FALSE(analyzer.whyNotRunning().empty()) << input;
     }
+}
+
+// An input that would be read without end (a name linked to /dev/zero, a FIFO) or a file beyond
+// what the analyzer reads is refused before it is read, saying why.
+TEST(BuiltInAnalyzerInput, AnEndlessOrHugeInputIsRefusedWithItsReason) {
+    TempDir folder;
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.wav");
+    ASSERT_EQ(::mkfifo((folder.path() / "fifo.wav").c_str(), 0600), 0);
+    {
+        std::ofstream(folder.path() / "huge.wav").put('R');
+        std::filesystem::resize_file(folder.path() / "huge.wav", wavFileLimitBytes + 1);  // sparse
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"zero.wav", "no plain file"}, {"fifo.wav", "no plain file"}, {"huge.wav", "larger than 64 MB"}};
+    for (const auto& [name, reason] : cases) {
+        BuiltInAnalyzer analyzer((folder.path() / name).string(), folder.path());
+        std::int32_t task = -1;
+        EXPECT_EQ(analyzer.launch("analyzer", task), analyzerResult::notFound) << name;
+        EXPECT_NE(analyzer.inputError().find(reason), std::string::npos) << name << ": " << analyzer.inputError();
+    }
+}
+
+// A relative name in sound_input.txt is the installation folder's, wherever the program was
+// started from.
+TEST(BuiltInAnalyzerInput, ARelativeWavNameIsTheInstallationFolders) {
+    TempDir folder;
+    gt::testing::writeWavFile(folder.path() / "recording.wav", sine(1000, 0.5, 0.1));
+    ASSERT_NE(std::filesystem::current_path(), folder.path());
+    BuiltInAnalyzer analyzer("recording.wav", folder.path());
+    std::int32_t task = -1;
+    EXPECT_EQ(analyzer.launch("analyzer", task), analyzerResult::ok) << analyzer.inputError();
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // gear-tester killed in the middle of a test on a controller of its own process (gear-rig-sim):
 // the controller watchdog that the program downloaded stops the axes and switches the motors off
-// when the link is lost, as the controller itself answers over TCP.
+// and brings both spindles to rest within 2 s, as the controller itself answers over TCP.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "core/errors.h"
@@ -47,10 +51,22 @@ TEST(WatchdogKill, TheControllerStopsTheMachineWhenTheProgramIsKilled) {
     ASSERT_TRUE(ControllerProbe::within(120s, [&] { return armed(probe) || !tester.running(); }));
     ASSERT_TRUE(tester.running()) << "gear-tester ended before its test ran; see " << work.path() / "tester.log";
     ASSERT_TRUE(ControllerProbe::within(30s, [&] { return probe.anyAxisMoving(); }));
-
+    // At the test's speed, 1000 RPM (4096 counts a revolution), once the seal-torque pause of
+    // dflt-m5.inp (2 min) and the torque ramp are over.
+    constexpr int testSpeedCounts = 4096 * 1000 / 60;
+    ASSERT_TRUE(ControllerProbe::within(300s, [&] {
+        int x = 0, y = 0;
+        return std::sscanf(probe.ask("TV").c_str(), "%d, %d", &x, &y) == 2 && std::abs(x) >= 0.99 * testSpeedCounts;
+    })) << "the test never ran at its speed; see " << work.path() / "tester.log";
     tester.killHard();
-    // At once on the controller's clock; the bound is for a busy machine.
-    EXPECT_TRUE(ControllerProbe::within(15s, [&] { return probe.machineOff(); }));
+    const auto killed = std::chrono::steady_clock::now();
+    const bool atRest = ControllerProbe::within(15s, [&] { return probe.machineAtRest(); });
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    // The figure, for whoever follows the stop's timing (the probe asks every 20 ms).
+    ::testing::Test::RecordProperty("seconds_to_rest", std::to_string(seconds));
+    std::cout << "both axes at rest with their motors off " << seconds << " s after the kill\n";
+    EXPECT_TRUE(atRest);
+    EXPECT_LT(seconds, 2.0) << "the spindles coasted instead of being stopped";
 }
 
 }  // namespace

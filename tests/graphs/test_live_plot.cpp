@@ -260,18 +260,33 @@ TEST(LivePlot, ScaleFileGivesTheScalesWithItsFirstValueAsTheWearLimitMultiple) {
     EXPECT_TRUE(fx.messages->empty());
 }
 
-TEST(LivePlot, ScalesWithoutSpanGiveWayToTheStandardOnesWithOneWarning) {
+// A scale file that is short or holds nonsense is refused whole, naming the value.
+TEST(LivePlot, ScalesWithoutSpanOrFromANonsenseFileGiveWayToTheStandardOnesWithOneWarning) {
     struct Case {
         const char* file;  // nullptr: no wt.inp
         double wearLimit;
         std::vector<std::string> labels;
-        std::vector<std::string> warnedScales;
+        std::vector<std::string> warned;
     };
+    const std::vector<std::string> standard{"0.060", "150", "150", "0", "50", "50"};
+    const std::string refused = "The plot scale file wt.inp is not used: ";
     const Case cases[] = {
-        {"", 0.040, {"0.060", "150", "150", "0", "50", "50"}, {"wear", "efficiency", "temperature"}},
-        {"1,150,100,0,50,100", 0.040, {"0.040", "150", "150", "0", "50", "50"}, {"temperature"}},
+        {"1,150,100,0,50,100", 0.040, {"0.040", "150", "150", "0", "50", "50"}, {"The temperature scale"}},
         // A limit too small for the wear scale's three decimals: the smallest scale it shows.
-        {nullptr, 0.0002, {"0.001", "150", "150", "0", "50", "50"}, {"wear"}},
+        {nullptr, 0.0002, {"0.001", "150", "150", "0", "50", "50"}, {"The wear scale"}},
+        {"", 0.040, standard, {refused + "it holds only 0 of its 6 values."}},
+        {"2,120,200\r\n0,60", 0.040, standard, {refused + "it holds only 5 of its 6 values."}},
+        {"2,120,200\r\n0,60,\r\n", 0.040, standard, {refused + "it holds only 5 of its 6 values."}},
+        {"1e308,120,200,0,60,40",
+         0.040,
+         standard,
+         {refused + "value 1, \"1e308\", is no scale: it must be a number above 0 up to 1000."}},
+        {"2,120,nan,0,60,40",
+         0.040,
+         standard,
+         {refused + "value 3, \"nan\", is no scale: it must be a number from -100000 to 100000."}},
+        {"2,120,200,0,-1e308,40", 0.040, standard, {refused + "value 5, \"-1e308\""}},
+        {"0,120,200,0,60,40", 0.040, standard, {refused + "value 1, \"0\""}},
     };
     for (const Case& c : cases) {
         LivePlot fx;
@@ -288,8 +303,7 @@ TEST(LivePlot, ScalesWithoutSpanGiveWayToTheStandardOnesWithOneWarning) {
         ASSERT_EQ(fx.messages->size(), 1u) << "warned once, not per record";
         const auto& warning = fx.messages->front();
         EXPECT_EQ(warning.title, "WARNING!");
-        for (const auto& name : c.warnedScales)
-            EXPECT_NE(warning.text.find("The " + name + " scale"), std::string::npos) << warning.text;
+        for (const auto& words : c.warned) EXPECT_NE(warning.text.find(words), std::string::npos) << warning.text;
     }
 }
 

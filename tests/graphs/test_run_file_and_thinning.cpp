@@ -66,6 +66,37 @@ TEST(RunFile, LinesThatAreNoRecordsAreSkippedAndCounted) {
     EXPECT_NEAR(plots.graphTime[4], 20, 1e-6);
 }
 
+// Values no test records (1e308, a date outside the calendar) and a last line without its line
+// end (a record cut short by a crash) are no records either, and the first is named.
+TEST(RunFile, NonsenseValuesAndAHalfLastLineAreSkippedAndTheFirstIsNamed) {
+    struct Case {
+        std::string damaged;  // between two whole records and a last one
+        int firstSkippedLine;
+    };
+    for (const auto& c : std::vector<Case>{{" 46027.1, 1e308, 0, 212.00, 0.0\r\n", 2},
+                                           {" 46027.1, .0003, 0, -1e308, 0.0\r\n", 2},
+                                           {" 46027.1, .0003, 0, 212.00, nan\r\n", 2},
+                                           {" 1e308, .0003, 0, 212.00, 0.0\r\n", 2},
+                                           {" -3, .0003, 0, 212.00, 0.0\r\n", 2}}) {
+        testing::TempDir dir;
+        dir.write("damaged.run", records(1) + c.damaged + records(1, 1));
+        Plots plots;
+        const auto read = readRunFile(dir / "damaged.run", false, plots);
+        EXPECT_EQ(read.count, 2) << c.damaged;
+        EXPECT_EQ(read.skippedLines, 1) << c.damaged;
+        EXPECT_EQ(read.firstSkippedLine, c.firstSkippedLine) << c.damaged;
+        EXPECT_EQ(read.firstSkippedText + "\r\n", c.damaged);
+    }
+    // Cut in its last field, a record would still read five numbers.
+    testing::TempDir dir;
+    dir.write("cut.run", records(2) + " 46027.1, .0003, 0, 212.00, 7");
+    Plots plots;
+    const auto read = readRunFile(dir / "cut.run", false, plots);
+    EXPECT_EQ(read.count, 2);
+    EXPECT_EQ(read.skippedLines, 1);
+    EXPECT_EQ(read.firstSkippedLine, 3);
+}
+
 // A 1000-hour test at one-minute records has 60,000 of them: every one is read.
 TEST(RunFile, EveryRecordOfALongTestIsRead) {
     testing::TempDir dir;

@@ -126,8 +126,10 @@ TEST(SavedGraph, LinesThatAreNoRecordsAreSkippedAndCounted) {
     fx.answer({"gear7"}, range("0", "30"));
     graphSavedTest(fx.tester, 1, 0, 0, 0);
     EXPECT_EQ(textsOf(*fx.messages),
-              (std::vector<std::string>{"2 lines of gear7.run held no record and were left out of the graph.",
-                                        "Print this graph?"}));
+              (std::vector<std::string>{
+                  "2 lines of gear7.run held no record and were left out of the graph (the first, line 3: "
+                  "\"garbled\").",
+                  "Print this graph?"}));
     EXPECT_NE(fx.chartingCalls().find("setAmplitudes(6, 1,"), std::string::npos);
 }
 

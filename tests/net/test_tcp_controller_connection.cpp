@@ -173,7 +173,10 @@ TEST(TcpControllerConnectionFailures, AMisbehavingControllerEndsTheCommandWithin
          {MisbehaviourCase{Behaviour::stall, "Controller link: no answer within 0.3 s", "No answer from"},
           MisbehaviourCase{Behaviour::trickle, "Controller link: no answer within 0.3 s", "No complete answer from"},
           MisbehaviourCase{Behaviour::stream, "Controller link: reply too long", "The controller at"},
-          MisbehaviourCase{Behaviour::closeLink, "Controller link: closed by the controller", "The controller at"}}) {
+          MisbehaviourCase{Behaviour::closeLink, "Controller link: closed by the controller", "The controller at"},
+          // A reset is the controller's closing too: one title and one wording, not "closed"
+          // above "lost".
+          MisbehaviourCase{Behaviour::resetLink, "Controller link: closed by the controller", "The controller at"}}) {
         testing::MisbehavingController peer(c.behaviour);
         TcpControllerConnection client;
         client.setTimeouts(1.0, 0.3);

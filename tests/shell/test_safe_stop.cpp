@@ -52,6 +52,7 @@ TEST_P(SafeStop, IsDecidedByThePhase) {
     tester.timers.readTimer.setEnabled(true);
     tester.timers.sealTorqueTimer.setEnabled(true);
     setMenusEnabled(tester, false, machineMayMove(param.phase), true);
+    showActionStatus(tester, "Applying the test torque.");
 
     host.dispatch([] { throw std::runtime_error("link lost"); });
 
@@ -70,8 +71,12 @@ TEST_P(SafeStop, IsDecidedByThePhase) {
     ASSERT_FALSE(messages->empty());
     const auto& shown = messages->back();
     EXPECT_EQ(shown.title, "ERROR!");
-    EXPECT_NE(shown.text.find("link lost"), std::string::npos);
+    // The error's words end their sentence before the next line, so that they still read as two
+    // sentences where the line break is lost.
+    EXPECT_NE(shown.text.find("link lost."), std::string::npos) << shown.text;
     EXPECT_EQ(shown.text.find("motors switched off") != std::string::npos, param.machineStopped);
+    // What the status panel said the program was doing is over once the machine is stopped.
+    EXPECT_EQ(form("action_stat").visible, !param.machineStopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "shell/shell_fixture.h"
@@ -461,6 +462,47 @@ TEST_F(StartupTest, InterruptedTestIsAnnouncedNamedFromItsSetUpAndArchived) {
                    "and move the files."}}));
     EXPECT_EQ(withoutSetup.tester.state.testSetup[0][0], made);
     EXPECT_TRUE(withoutSetup.installDir.exists("1-2026/" + made + "/" + made + ".run"));
+}
+
+// An aid's file that the system refuses (a credentials name longer than a file name may be)
+// costs that aid alone, reported as its file's problem; the interrupted test is archived
+// before any aid's file is looked at.
+TEST_F(StartupTest, AnAidsFileTheSystemRefusesIsThatFilesProblemAndTheRecoveryComesFirst) {
+    mark("m1.run", " 46027.5 , 1\r\n");
+    mark("m1.stp", "\"spur-17\",\"J. Doe\"\r\n");
+    const std::string longName(300, 'c');
+    mark("mqtt.inp", "\"localhost:1883\",\"rig\",\"" + longName + "\"\r\n");
+    start();
+    ASSERT_EQ(messages->size(), 2u);
+    EXPECT_TRUE((*messages)[0].text.starts_with("The last test had not been stopped properly.")) << (*messages)[0].text;
+    EXPECT_EQ((*messages)[1].title, "WARNING!");
+    EXPECT_TRUE((*messages)[1].text.starts_with("Remote telemetry is off: " + longName +
+                                                ": the credentials file cannot be looked at ("))
+        << (*messages)[1].text;
+    EXPECT_TRUE(installDir.exists("1-2026/spur-17/spur-17.run"));
+    EXPECT_FALSE(tester.state.programEnded);
+}
+
+// An archiving cut short after m1.run had gone (m1.arc still there) is finished by the start-up,
+// which says so.
+TEST_F(StartupTest, AnArchivingCutShortIsFinishedAndTold) {
+    mark("m1.arc", "spur-17\r\nC:\\gear_tester\\12-2025\\spur-17\\\r\n0\r\n\r\n");
+    mark("m1.stp", "\"spur-17\",\"J. Doe\"\r\n");
+    mark("m1.ful", "Date/Time\r\n 46020.5 , 1\r\n");
+    std::filesystem::create_directories(installDir / "12-2025/spur-17");
+    mark("12-2025/spur-17/spur-17.run", " 46020.5 , 1\r\n");
+    mark("12-2025/spur-17/spur-17.stp.tmp");
+    start();
+    EXPECT_EQ(*messages, (std::vector<ShownMessage>{
+                             {"WARNING!",
+                              "The archiving of the last test, spur-17, had been cut short.  It has been finished: its "
+                              "files are in C:\\gear_tester\\12-2025\\spur-17\\."}}));
+    EXPECT_EQ(installDir.read("12-2025/spur-17/spur-17.ful"), "Date/Time\r\n 46020.5 , 1\r\n");
+    EXPECT_EQ(installDir.read("12-2025/spur-17/spur-17.stp"), "\"spur-17\",\"J. Doe\"\r\n");
+    EXPECT_FALSE(installDir.exists("12-2025/spur-17/spur-17.stp.tmp"));
+    EXPECT_FALSE(installDir.exists("m1.arc"));
+    EXPECT_FALSE(installDir.exists("m1.ful"));
+    EXPECT_EQ(installDir.read("stp_location.inp"), "\"spur-17\", \"C:\\gear_tester\\12-2025\\spur-17\\\"\r\n");
 }
 
 }  // namespace

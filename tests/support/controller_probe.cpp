@@ -20,6 +20,11 @@ bool ControllerProbe::machineOff() {
     return bothStatuses(ask("TS"), x, y) && !(x & inMotion) && !(y & inMotion) && (x & motorOff) && (y & motorOff);
 }
 
+bool ControllerProbe::machineAtRest() {
+    int x = 0, y = 0;
+    return machineOff() && bothStatuses(ask("TV"), x, y) && x == 0 && y == 0;
+}
+
 bool ControllerProbe::machineRunning() {
     int x = 0, y = 0;
     return bothStatuses(ask("TS"), x, y) && (x & inMotion) && (y & inMotion) && !(x & motorOff) && !(y & motorOff);

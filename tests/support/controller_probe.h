@@ -17,6 +17,10 @@ public:
     std::string ask(const std::string& command) { return link_.command(command, "\r", ":", true); }
     // Both axes at rest with their motors off, as "TS" tells it.
     bool machineOff();
+    // Both motors off and both spindles standing still, as "TS" and the velocities of "TV" tell it:
+    // a motor switched off while its axis still turns leaves it coasting, which "TS" alone does
+    // not show.
+    bool machineAtRest();
     // Both axes in motion with their motors on.
     bool machineRunning();
     // An axis in motion.

@@ -109,6 +109,11 @@ bool MisbehavingController::serve(Client& client) {
             case Behaviour::trickle: client.sending = true; break;
             case Behaviour::garbage: answer(client, "garbage\r\n:"); break;
             case Behaviour::closeLink: return false;
+            case Behaviour::resetLink: {
+                const linger reset{1, 0};  // a close without lingering sends RST
+                ::setsockopt(client.socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                return false;
+            }
         }
     }
     return true;

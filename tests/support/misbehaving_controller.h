@@ -19,6 +19,7 @@ public:
         trickle,    // answers with one byte of data every 20 ms, never ending the answer (closes after 3 s)
         garbage,    // answers every command with text framed as a success: "garbage\r\n:"
         closeLink,  // closes the connection on the first command
+        resetLink,  // resets the connection on the first command (the client reads ECONNRESET)
     };
     // The most a streaming answer sends before the connection is closed.
     static constexpr std::size_t streamLimit = std::size_t{8} << 20;

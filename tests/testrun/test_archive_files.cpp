@@ -60,8 +60,13 @@ TEST(LocationList, ArchiveFoldersOfTheClassicRootLieUnderInstallDir) {
     EXPECT_EQ(archiveFolderPath(installDir, "c:\\GEAR_TESTER\\3-2005\\T17\\"), installDir / "3-2005" / "T17");
     if constexpr (std::filesystem::path::preferred_separator == '/') {
         EXPECT_EQ(archiveFolderPath(installDir, "/mnt/store/T17/"), std::filesystem::path("/mnt/store/T17/"));
-        EXPECT_EQ(archiveFolderPath(installDir, "D:\\tests\\T17\\"), std::filesystem::path("D:/tests/T17/"));
+        // Relative names are the installation's, wherever the program was started from.
+        EXPECT_EQ(archiveFolderPath(installDir, "store\\T17\\"), installDir / "store/T17/");
+        EXPECT_EQ(archiveFolderPath(installDir, "../store"), installDir / "../store");
     }
+    EXPECT_TRUE(namesAnotherMachinesDrive("D:\\tests\\T17\\"));
+    EXPECT_FALSE(namesAnotherMachinesDrive("c:\\GEAR_TESTER\\3-2005\\T17\\"));
+    EXPECT_FALSE(namesAnotherMachinesDrive("store\\T17\\"));
 }
 
 TEST(NetStoreLocation, FirstItemNamesTheFolder) {

@@ -185,6 +185,29 @@ TEST(ReadingCycle, AFailureInsideATickEndsInTheSafeStop) {
     }
 }
 
+// A link that drops while the machine runs, even on a command whose failure costs no more than a
+// missed measurement and which the next command would quietly mend by reconnecting, stops the
+// test: the operator is told, and the test's log (test1.inp) keeps it.
+TEST(ReadingCycle, ADroppedControllerLinkStopsTheTestTellsAndLogsIt) {
+    for (const char* command : {"RC 1", "QU XA[],,,1", "TVX"}) {
+        SCOPED_TRACE(command);
+        RunningTest fx(testing::testStartSerial, RunningTest::Link::ethernet);
+        fx.runFor(130);
+        ASSERT_EQ(fx.tester.state.test.phase, TestPhase::running);
+        fx.rig.devices.controller.injectFault(sim::ControllerFault::dropLink, command);
+        fx.runFor(70);
+
+        EXPECT_EQ(fx.tester.state.test.phase, TestPhase::halted);
+        EXPECT_FALSE(fx.rig.devices.rig.axis(axisX).motorOn);
+        ASSERT_EQ(fx.messages->size(), 1u);
+        EXPECT_NE(fx.messages->back().text.find("closed the link"), std::string::npos) << fx.messages->back().text;
+        const auto log = readLines(fx.installDir.path() / "test1.inp");
+        ASSERT_FALSE(log.empty());
+        EXPECT_TRUE(log.back().starts_with("\"2026-01-05 12:0")) << log.back();
+        EXPECT_NE(log.back().find("\", \"controller link lost: The controller at "), std::string::npos) << log.back();
+    }
+}
+
 // Passes every 25 % of the test time: at 25, 50, 75 and 100 %, the last one in the tick that
 // ends the test as complete. Each pass records its transmission errors in m1-n.te.
 TEST(ReadingCycle, TakesTheScheduledPassesAtTheirShareOfTheTestTime) {

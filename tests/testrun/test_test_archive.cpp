@@ -155,6 +155,19 @@ TEST(TestArchive, NetworkCopiesNeverReplaceAnotherTestsFile) {
     }
 }
 
+// A relative network folder is the installation folder's, wherever the program was started from.
+TEST(TestArchive, ARelativeNetworkFolderIsTheInstallationFolders) {
+    ArchiveFixture fx;
+    ASSERT_NE(std::filesystem::current_path(), fx.installDir.path());
+    fx.installDir.write("net_store_location.inp", "\"store\\m5\"\r\n");
+    std::filesystem::create_directories(fx.installDir / "store/m5");
+    fx.writeTestFiles({"m1.run", "m1.stp"});
+    archiveTestFiles(fx.tester);
+    EXPECT_TRUE(fx.messages->empty());
+    EXPECT_EQ(fx.installDir.read("store/m5/T17.run"), "m1.run of T17\r\n");
+    EXPECT_FALSE(std::filesystem::exists("store/m5/T17.run"));
+}
+
 TEST(TestArchive, ABlockedMoveKeepsTheFileAndARepeatJoinsTheListedFolderOnce) {
     ArchiveFixture fx;
     fx.writeTestFiles({"m1.run", "m1-1.te", "m1.ful", "m1.sd", "m1.stp"});
