@@ -189,7 +189,7 @@ TEST(BuiltInAnalyzerInput, AnEndlessOrHugeInputIsRefusedWithItsReason) {
         BuiltInAnalyzer analyzer((folder.path() / name).string(), folder.path());
         std::int32_t task = -1;
         EXPECT_EQ(analyzer.launch("analyzer", task), analyzerResult::notFound) << name;
-        EXPECT_NE(analyzer.inputError().find(reason), std::string::npos) << name << ": " << analyzer.inputError();
+        EXPECT_NE(analyzer.whyNotRunning().find(reason), std::string::npos) << name << ": " << analyzer.whyNotRunning();
     }
 }
 
@@ -201,7 +201,7 @@ TEST(BuiltInAnalyzerInput, ARelativeWavNameIsTheInstallationFolders) {
     ASSERT_NE(std::filesystem::current_path(), folder.path());
     BuiltInAnalyzer analyzer("recording.wav", folder.path());
     std::int32_t task = -1;
-    EXPECT_EQ(analyzer.launch("analyzer", task), analyzerResult::ok) << analyzer.inputError();
+    EXPECT_EQ(analyzer.launch("analyzer", task), analyzerResult::ok) << analyzer.whyNotRunning();
 }
 
 }  // namespace
