@@ -54,7 +54,14 @@ std::string cyclesText(Tester& tester, CyclesFrom from) {
     if (from == CyclesFrom::shown)
         if (const Form* main = tester.windows.find("mainmnu"); main && !(*main)("lr", 6).caption.empty())
             return (*main)("lr", 6).caption;
-    return cyclesOfLastRecord(installPath(tester.state, fullRecordFileName));
+    // m1.one is made only where m1.ful is: a test without one has no cycles to give.
+    const auto fullRecord = installPath(tester.state, fullRecordFileName);
+    if (!fileExists(fullRecord)) return {};
+    try {
+        return cyclesOfLastRecord(fullRecord);
+    } catch (const FileReadError&) {
+        return {};
+    }
 }
 
 bool listTest(Tester& tester, const LocationRecord& record) {
