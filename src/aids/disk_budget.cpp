@@ -9,6 +9,7 @@
 #include "controller/encoder_recording.h"
 #include "core/numeric_text.h"
 #include "core/record_files.h"
+#include "core/test_duration.h"
 #include "ui/dialogs.h"
 
 namespace gt {
@@ -50,10 +51,6 @@ RunRecord widestRunRecord(const TesterState& state) {
     if (state.installation.soundEnabled) record.soundLevel = "123.4";
     if (state.defaults.secondThermocouple) record.secondTemperature = 123.45;
     return record;
-}
-
-double testDurationHours(const TesterState& state) {
-    return numericValue(state.testSetup[setupRow::torqueAndDuration][1]);
 }
 
 double backlashPasses(const TesterState& state) {

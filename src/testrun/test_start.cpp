@@ -180,10 +180,6 @@ bool acceptZeroTorqueCommands(Tester& tester) {
     return style == answer::ok;
 }
 
-double testDurationHours(const TesterState& state) {
-    return numericValue(state.testSetup[setupRow::torqueAndDuration][1]);
-}
-
 void scheduleTestEnd(Tester& tester) {
     const double now = tester.host.now();
     tester.state.test.testEndTime = now + testDurationHours(tester.state) / hoursPerDay;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/test_duration.h"
 #include "core/tester.h"
 
 namespace gt {
@@ -16,9 +17,6 @@ void startTest(Tester& tester);
 // calibration in use (it has no zero-torque voltage within the amplifiers' range), the operator
 // is told with how much and may still start; false when the operator cancels.
 bool acceptZeroTorqueCommands(Tester& tester);
-
-// The set-up's duration of the test.
-double testDurationHours(const TesterState& state);
 
 // The test ends the set-up's duration from now.
 void scheduleTestEnd(Tester& tester);
