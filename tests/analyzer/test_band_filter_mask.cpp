@@ -21,20 +21,44 @@ namespace {
 constexpr double rate = 48000;
 constexpr double none = std::numeric_limits<double>::infinity();
 
-// The class-1 acceptance limits on the relative attenuation of a third-octave filter (IEC
-// 61260-1, base ten, G = 10^0.3), in dB, at the breakpoints G^x of an octave filter mapped to a
-// third of an octave: Ω = 1 + (G^(1/6) - 1) / (G^(1/2) - 1) × (G^x - 1) times the mid-band
-// frequency above the band, divided by it below.
+// The class-1 acceptance limits on the relative attenuation of a third-octave filter (base ten,
+// G = 10^0.3), in dB, at the breakpoints G^x of an octave filter mapped to a third of an octave:
+// Ω = 1 + (G^(1/6) - 1) / (G^(1/2) - 1) × (G^x - 1) times the mid-band frequency above the band,
+// divided by it below. Between two breakpoints a limit runs straight over lg Ω; the pass band's
+// least attenuation holds up to the band edge. Two editions of the standard: the current one
+// (IEC 61260-1:2014), and the earlier one (IEC 61260:1995), whose stop band asks more of the
+// first breakpoints (the 17.5 dB the 20 kHz band once missed) and whose pass band is narrower.
 struct Breakpoint {
     double x;
     const char* name;
     double least;
     double most;
 };
-constexpr Breakpoint classOne[] = {{0, "0", -0.4, 0.4},       {0.125, "1/8", -0.4, 0.5}, {0.25, "1/4", -0.4, 0.7},
-                                   {0.375, "3/8", -0.4, 1.4}, {0.5, "1/2", 1.2, 5.3},    {1, "1", 17.5, none},
-                                   {2, "2", 42.5, none},      {3, "3", 62.0, none},      {4, "4", 75.0, none}};
-constexpr std::size_t breakpoints = std::size(classOne);
+constexpr std::size_t breakpoints = 9;
+struct ClassOne {
+    const char* edition;
+    Breakpoint at[breakpoints];
+};
+constexpr ClassOne editions[] = {{"IEC 61260-1:2014",
+                                  {{0, "0", -0.4, 0.4},
+                                   {0.125, "1/8", -0.4, 0.5},
+                                   {0.25, "1/4", -0.4, 0.7},
+                                   {0.375, "3/8", -0.4, 1.4},
+                                   {0.5, "1/2", 1.2, 5.3},
+                                   {1, "1", 16.6, none},
+                                   {2, "2", 40.5, none},
+                                   {3, "3", 60.0, none},
+                                   {4, "4", 70.0, none}}},
+                                 {"IEC 61260:1995",
+                                  {{0, "0", -0.3, 0.3},
+                                   {0.125, "1/8", -0.3, 0.4},
+                                   {0.25, "1/4", -0.3, 0.6},
+                                   {0.375, "3/8", -0.3, 1.3},
+                                   {0.5, "1/2", 2.0, 5.0},
+                                   {1, "1", 17.5, none},
+                                   {2, "2", 42.0, none},
+                                   {3, "3", 61.0, none},
+                                   {4, "4", 70.0, none}}}};
 
 double normalised(double x) {
     const double g = std::pow(10.0, 0.3);
@@ -52,27 +76,35 @@ struct Bank {
 };
 
 // A side's frequencies from the mid-band frequency out past the last breakpoint, each with the
-// limits that hold there: at a breakpoint its own, between two the looser of theirs, beyond the
-// last its least attenuation.
+// limits that hold there.
 struct Checked {
     double frequency;
     double least;
     double most;
 };
-std::vector<Checked> checkedFrequencies(int band, int side) {
+std::vector<Checked> checkedFrequencies(const ClassOne& limits, int band, int side) {
     constexpr int between = 24;
+    const auto& at = limits.at;
     std::vector<Checked> checked;
-    const auto at = [&](double ratio) { return side > 0 ? bandCentre(band) * ratio : bandCentre(band) / ratio; };
+    const auto frequency = [&](double ratio) { return side > 0 ? bandCentre(band) * ratio : bandCentre(band) / ratio; };
     for (std::size_t i = 0; i < breakpoints; ++i) {
-        checked.push_back({at(normalised(classOne[i].x)), classOne[i].least, classOne[i].most});
+        checked.push_back({frequency(normalised(at[i].x)), at[i].least, at[i].most});
         const bool last = i + 1 == breakpoints;
-        const double fromRatio = normalised(classOne[i].x);
-        const double toRatio = last ? 4 * normalised(classOne[i].x) : normalised(classOne[i + 1].x);
-        const double least = last ? classOne[i].least : std::min(classOne[i].least, classOne[i + 1].least);
-        const double most = last ? none : std::max(classOne[i].most, classOne[i + 1].most);
-        for (int k = 1; k < between; ++k)
-            checked.push_back(
-                {at(fromRatio * std::pow(toRatio / fromRatio, static_cast<double>(k) / between)), least, most});
+        const double fromRatio = normalised(at[i].x);
+        const double toRatio = last ? 4 * fromRatio : normalised(at[i + 1].x);
+        const bool passBand = !last && at[i + 1].most != none;
+        for (int k = 1; k < between; ++k) {
+            const double share = static_cast<double>(k) / between;
+            const auto straight = [&](double from, double to) { return last ? from : from + share * (to - from); };
+            Checked c{frequency(fromRatio * std::pow(toRatio / fromRatio, share)), 0, none};
+            if (passBand) {
+                c.least = at[i].least;
+                c.most = straight(at[i].most, at[i + 1].most);
+            } else {
+                c.least = straight(at[i].least, last ? 0 : at[i + 1].least);
+            }
+            checked.push_back(c);
+        }
     }
     checked.erase(
         std::remove_if(checked.begin(), checked.end(), [](const Checked& c) { return c.frequency >= highestTone; }),
@@ -80,15 +112,16 @@ std::vector<Checked> checkedFrequencies(int band, int side) {
     return checked;
 }
 
-TEST(BandFilterMask, EveryBandMeetsClassOneOnBothSidesUpToHalfTheRate) {
+TEST(BandFilterMask, EveryBandMeetsClassOneOfBothEditionsOnBothSidesUpToHalfTheRate) {
     const Bank bank;
-    for (int band = 0; band < bandCount; ++band)
-        for (int side : {-1, 1})
-            for (const auto& c : checkedFrequencies(band, side)) {
-                const double a = bank.attenuation(band, c.frequency);
-                EXPECT_GE(a, c.least) << bandName(band) << " at " << c.frequency << " Hz";
-                EXPECT_LE(a, c.most) << bandName(band) << " at " << c.frequency << " Hz";
-            }
+    for (const auto& limits : editions)
+        for (int band = 0; band < bandCount; ++band)
+            for (int side : {-1, 1})
+                for (const auto& c : checkedFrequencies(limits, band, side)) {
+                    const double a = bank.attenuation(band, c.frequency);
+                    EXPECT_GE(a, c.least) << limits.edition << ", " << bandName(band) << " at " << c.frequency << " Hz";
+                    EXPECT_LE(a, c.most) << limits.edition << ", " << bandName(band) << " at " << c.frequency << " Hz";
+                }
 }
 
 // The gain the mask is checked on is what the bank measures: tones through the filters, among
@@ -112,27 +145,34 @@ TEST(BandFilterMask, TheBankMeasuresTheGainItsMaskIsCheckedOn) {
 }
 
 // The table docs/sound_analyzer.md shows: the attenuation of every band at every breakpoint,
-// and its least margin to the limits on the checked frequencies from the band edges out.
+// and its least margin to each edition's limits on the checked frequencies from the band edges
+// out.
 std::string classOneTable() {
     const Bank bank;
+    const auto& columns = editions[0].at;
     std::ostringstream table;
     table << "| Band |";
-    for (std::size_t i = breakpoints; i-- > 1;) table << " -" << classOne[i].name << " |";
-    for (std::size_t i = 1; i < breakpoints; ++i) table << " +" << classOne[i].name << " |";
-    table << " least margin outside the pass band |\n|---|";
-    for (std::size_t i = 1; i < 2 * breakpoints; ++i) table << "---:|";
-    table << "\n| class 1 |";
-    const auto limits = [](const Breakpoint& b) {
-        char text[32];
-        if (b.most == none)
-            std::snprintf(text, sizeof text, " >= %.1f |", b.least);
-        else
-            std::snprintf(text, sizeof text, " %.1f to %.1f |", b.least, b.most);
-        return std::string(text);
-    };
-    for (std::size_t i = breakpoints; i-- > 1;) table << limits(classOne[i]);
-    for (std::size_t i = 1; i < breakpoints; ++i) table << limits(classOne[i]);
-    table << " |\n";
+    for (std::size_t i = breakpoints; i-- > 1;) table << " -" << columns[i].name << " |";
+    for (std::size_t i = 1; i < breakpoints; ++i) table << " +" << columns[i].name << " |";
+    for (const auto& limits : editions) table << " least margin, " << limits.edition << " |";
+    table << "\n|---|";
+    for (std::size_t i = 1; i < 2 * breakpoints - 1 + std::size(editions); ++i) table << "---:|";
+    table << "\n";
+    for (const auto& limits : editions) {
+        table << "| class 1, " << limits.edition << " |";
+        const auto limit = [](const Breakpoint& b) {
+            char text[32];
+            if (b.most == none)
+                std::snprintf(text, sizeof text, " >= %.1f |", b.least);
+            else
+                std::snprintf(text, sizeof text, " %.1f to %.1f |", b.least, b.most);
+            return std::string(text);
+        };
+        for (std::size_t i = breakpoints; i-- > 1;) table << limit(limits.at[i]);
+        for (std::size_t i = 1; i < breakpoints; ++i) table << limit(limits.at[i]);
+        for (std::size_t e = 0; e < std::size(editions); ++e) table << " |";
+        table << "\n";
+    }
     for (int band = 0; band < bandCount; ++band) {
         table << "| " << bandName(band) << " |";
         const auto cell = [&](double frequency) {
@@ -144,18 +184,21 @@ std::string classOneTable() {
                 std::snprintf(text, sizeof text, " %.1f |", std::max(0.0, bank.attenuation(band, frequency)));
             return std::string(text);
         };
-        for (std::size_t i = breakpoints; i-- > 1;) table << cell(bandCentre(band) / normalised(classOne[i].x));
-        for (std::size_t i = 1; i < breakpoints; ++i) table << cell(bandCentre(band) * normalised(classOne[i].x));
-        double margin = none;
-        for (int side : {-1, 1})
-            for (const auto& c : checkedFrequencies(band, side)) {
-                if (c.least <= 0) continue;
-                const double a = bank.attenuation(band, c.frequency);
-                margin = std::min({margin, a - c.least, c.most - a});
-            }
-        char text[32];
-        std::snprintf(text, sizeof text, " %.2f |\n", margin);
-        table << text;
+        for (std::size_t i = breakpoints; i-- > 1;) table << cell(bandCentre(band) / normalised(columns[i].x));
+        for (std::size_t i = 1; i < breakpoints; ++i) table << cell(bandCentre(band) * normalised(columns[i].x));
+        for (const auto& limits : editions) {
+            double margin = none;
+            for (int side : {-1, 1})
+                for (const auto& c : checkedFrequencies(limits, band, side)) {
+                    if (c.least <= 0) continue;
+                    const double a = bank.attenuation(band, c.frequency);
+                    margin = std::min({margin, a - c.least, c.most - a});
+                }
+            char text[32];
+            std::snprintf(text, sizeof text, " %.2f |", margin);
+            table << text;
+        }
+        table << "\n";
     }
     return table.str();
 }
