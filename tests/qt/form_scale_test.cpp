@@ -9,7 +9,10 @@
 
 #include "qt/caption_fit.h"
 #include "qt/picture_widget.h"
+#include "qt/program_window_widgets.h"
+#include "qt/qt_window_output.h"
 #include "renderer_fixture.h"
+#include "support/temp_dir.h"
 
 namespace gt::testing {
 namespace {
@@ -85,6 +88,23 @@ TEST_F(ScaleTest, ContentGrowsWithTheWindowKeepingItsShape) {
     // At once, without an event loop (the headless program runs none).
     EXPECT_TRUE(scroller->horizontalScrollBar()->isVisibleTo(window));
     EXPECT_TRUE(scroller->verticalScrollBar()->isVisibleTo(window));
+}
+
+TEST_F(ScaleTest, PictureOfABandOfTheWindowTakesTheBandAsShown) {
+    TempDir dir;
+    ProgramWindowWidgets widgets(renderer, windows);
+    QtWindowOutput output(widgets);
+    windows.setZoomPercent(200);
+    renderer.sync();
+    // The label's band: at 200 % it stands twice as low and is twice as high.
+    ASSERT_EQ(output.saveWindowBand("dlg", label.rect.top, label.rect.height, dir / "band.jpg"), "");
+    const QImage band(QString::fromStdString((dir / "band.jpg").string()));
+    EXPECT_EQ(band.size(), QSize(renderer.insideOf(form)->width(), expected(label.rect, 2).height()));
+    // The label's caption is in it: dark pixels of its letters.
+    int dark = 0;
+    for (int x = 0; x < band.width(); ++x)
+        for (int y = 0; y < band.height(); ++y) dark += qGray(band.pixel(x, y)) < 80;
+    EXPECT_GT(dark, 20);
 }
 
 TEST_F(ScaleTest, CaptionsCondenseNoFurtherThanTheFloorAtTheirScale) {

@@ -40,7 +40,7 @@ std::string describe(QSize size) { return std::to_string(size.width()) + "x" + s
 
 // What does not fit in one control, or nothing.
 std::string misfitOf(const QWidget& widget, ControlKind kind, double scale) {
-    if (widget.font().pointSizeF() < legibleFloor(scale)) return "is shown below the legible floor";
+    if (widget.font().pointSizeF() < legibleFloorPoints * scale) return "is shown below the legible floor";
     const QRect room = captionRoom(widget, kind);
     const QSize needed = captionSize(widget, kind, widget.font());
     if (needed.width() > room.width() || needed.height() > room.height())
