@@ -44,6 +44,19 @@ bool changed(std::optional<T>& shown, const T& value, Equal equal = {}) {
     return true;
 }
 
+// A zoomed window stays where it was designed to stand but never reaches past the screen: it
+// moves in, and is no larger than the screen's room (its content then scrolls). At 100 % every
+// window keeps its designed place and size, as it always had them.
+QRect onScreen(const QWidget& window, QRect frame) {
+    const QScreen* screen = window.screen();
+    if (!screen) return frame;
+    const QRect room = screen->availableGeometry();
+    frame.setSize(frame.size().boundedTo(room.size()));
+    frame.moveLeft(std::clamp(frame.left(), room.left(), room.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), room.top(), room.bottom() + 1 - frame.height()));
+    return frame;
+}
+
 Qt::WindowFlags windowFlags(bool controlBox) {
     // Without a control box the title bar has no buttons at all, as the windows were designed.
     if (controlBox) return Qt::Window;
@@ -295,8 +308,11 @@ void FormRenderer::mirrorWindowFrame(FormView& view, const Form& form) {
     if ((changed(shown.rect, form.rect, sameRect) || maximizedChanged || zoomChanged) && !form.maximized) {
         const QRect client = twipsToPixels(window, form.rect, zoom / 100.0);
         const int menuHeight = view.hasMenus ? window.menuBar()->sizeHint().height() : 0;
-        window.move(client.topLeft());
-        window.resize(std::max(1, client.width()), std::max(1, client.height()) + menuHeight);
+        QRect frame(twipsToPixels(window, form.rect, 1.0).topLeft(),
+                    QSize(std::max(1, client.width()), std::max(1, client.height()) + menuHeight));
+        if (zoom > Windows::minZoom) frame = onScreen(window, frame);
+        window.move(frame.topLeft());
+        window.resize(frame.size());
     }
 }
 

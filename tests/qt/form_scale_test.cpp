@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -88,6 +89,23 @@ TEST_F(ScaleTest, ContentGrowsWithTheWindowKeepingItsShape) {
     // At once, without an event loop (the headless program runs none).
     EXPECT_TRUE(scroller->horizontalScrollBar()->isVisibleTo(window));
     EXPECT_TRUE(scroller->verticalScrollBar()->isVisibleTo(window));
+}
+
+TEST_F(RendererTest, AZoomedWindowStaysOnTheScreenAndScrolls) {
+    Form& form = load("big", {3000, 3000, 9000, 6000});
+    form.add(ControlKind::Label, "lbl", "Far corner", {7000, 5500, 1440, 360});
+    windows.setZoomPercent(200);
+    renderer.sync();  // builds and shows the window
+    renderer.sync();  // a later pass, as the next one comes before any picture
+    auto* window = qobject_cast<QMainWindow*>(renderer.widgetFor(form));
+    const QRect room = window->screen()->availableGeometry();
+    ASSERT_LT(room.width(), window->logicalDpiX() * 2 * 9000 / 1440) << "a screen smaller than the zoomed window";
+    EXPECT_LE(window->width(), room.width());
+    EXPECT_LE(window->height(), room.height());
+    EXPECT_DOUBLE_EQ(renderer.scaleOf(form), 2);
+    auto* scroller = qobject_cast<QScrollArea*>(window->centralWidget());
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisibleTo(window));
 }
 
 TEST_F(ScaleTest, PictureOfABandOfTheWindowTakesTheBandAsShown) {
