@@ -74,10 +74,10 @@ void RepaintOfALongTestPlot(benchmark::State& state) {
     gt::PictureWidget widget(nullptr);
     // The picture box's size on the main window (10455 x 3495 twips at 15 twips a pixel).
     widget.resize(697, 233);
-    widget.mirror(picture, widget.font());
+    widget.mirror(picture, widget.font(), 1.0);
     for (auto _ : state) {
         ++picture.clearCount;  // tells the widget to paint its canvas afresh
-        widget.mirror(picture, widget.font());
+        widget.mirror(picture, widget.font(), 1.0);
     }
 }
 BENCHMARK(RepaintOfALongTestPlot)->Unit(benchmark::kMillisecond);

@@ -60,7 +60,10 @@ struct Control {
     std::optional<Color> backColor;  // none: the window's
     Alignment alignment = Alignment::Left;
     std::string parent;  // the menu a menu entry belongs to, or the frame a control stands in
-    Picture picture;     // picture boxes only
+    // Menu entries: the keys that choose it from anywhere in the window ("Ctrl+="), several
+    // separated by "; ".
+    std::string shortcut;
+    Picture picture;  // picture boxes only
 
     std::function<void()> onClick;
     std::function<void()> onDblClick;

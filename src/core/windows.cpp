@@ -24,6 +24,8 @@ void Windows::unload(std::string_view name) {
 
 void Windows::collectUnloaded() { unloaded_.clear(); }
 
+void Windows::setZoomPercent(int percent) { zoomPercent_ = std::clamp(percent, minZoom, maxZoom); }
+
 Form* Windows::find(std::string_view name) const {
     for (auto& form : loaded_)
         if (form->name == name) return form.get();

@@ -24,9 +24,17 @@ public:
     Form& operator[](std::string_view name) const;
     std::vector<Form*> all() const;
 
+    // How large the operator wants every window, in percent of its design; kept within
+    // minZoom..maxZoom.
+    static constexpr int minZoom = 100;
+    static constexpr int maxZoom = 200;
+    int zoomPercent() const { return zoomPercent_; }
+    void setZoomPercent(int percent);
+
 private:
     std::vector<std::unique_ptr<Form>> loaded_;
     std::vector<std::unique_ptr<Form>> unloaded_;
+    int zoomPercent_ = minZoom;
 };
 
 }  // namespace gt

@@ -49,7 +49,7 @@ bool fits(const QWidget& widget, ControlKind kind, const QFont& font, QSize room
     return needed.width() <= room.width() && needed.height() <= room.height();
 }
 
-QFont condensedToFit(const QWidget& widget, ControlKind kind, const QFont& designed) {
+QFont condensedToFit(const QWidget& widget, ControlKind kind, const QFont& designed, double floor) {
     const QSize room = captionRoom(widget, kind).size();
     if (fits(widget, kind, designed, room)) return designed;
     QFont font = designed;
@@ -57,15 +57,15 @@ QFont condensedToFit(const QWidget& widget, ControlKind kind, const QFont& desig
         font.setStretch(stretch);
         if (fits(widget, kind, font, room)) return font;
     }
-    for (double size = designed.pointSizeF() - sizeStep; size >= legibleFloorPoints; size -= sizeStep) {
+    for (double size = designed.pointSizeF() - sizeStep; size >= floor; size -= sizeStep) {
         font.setPointSizeF(size);
         if (fits(widget, kind, font, room)) return font;
     }
     return font;  // the smallest legible: a label then wraps
 }
 
-QFont legible(QFont font) {
-    if (font.pointSizeF() < legibleFloorPoints) font.setPointSizeF(legibleFloorPoints);
+QFont legible(QFont font, double floor) {
+    if (font.pointSizeF() < floor) font.setPointSizeF(floor);
     return font;
 }
 
@@ -77,8 +77,9 @@ bool captionWraps(const QWidget& widget, ControlKind kind, const QFont& designed
            widget.contentsRect().height() >= 2 * QFontMetrics(designed).lineSpacing();
 }
 
-void showFittedFont(QWidget& widget, ControlKind kind, const QFont& designedFont) {
-    const QFont designed = legible(designedFont);
+void showFittedFont(QWidget& widget, ControlKind kind, const QFont& designedFont, double scale) {
+    const double floor = legibleFloor(scale);
+    const QFont designed = legible(designedFont, floor);
     if (!hasCaption(kind)) {
         widget.setFont(designed);
         return;
@@ -90,7 +91,7 @@ void showFittedFont(QWidget& widget, ControlKind kind, const QFont& designedFont
         widget.setFont(designed);
         return;
     }
-    const QFont condensed = condensedToFit(widget, kind, designed);
+    const QFont condensed = condensedToFit(widget, kind, designed, floor);
     // A caption too long for its box even at the floor goes on over lines rather than shrinking.
     if (label && !fits(widget, kind, condensed, captionRoom(widget, kind).size())) {
         label->setWordWrap(true);

@@ -18,13 +18,16 @@ namespace gt {
 // still does not fit wraps. A caption with line breaks, or a label with room for more than one
 // line, wraps as designed.
 
-// No caption is shown smaller than this, whatever its design or its box.
+// No caption is shown smaller than this at 100 %, whatever its design or its box; a window
+// scaled up raises it in proportion, so that no caption shrinks more than it would at 100 %.
 inline constexpr double legibleFloorPoints = 8.0;
+inline double legibleFloor(double scale) { return legibleFloorPoints * scale; }
 
 // Gives the widget of a label, button, check or option box or frame its caption's font: the
-// designed one when the caption fits, else the condensed one. Call with the widget's geometry
-// and caption already set. Other kinds just take the designed font.
-void showFittedFont(QWidget& widget, ControlKind kind, const QFont& designed);
+// designed one (already scaled to the window) when the caption fits, else the condensed one.
+// Call with the widget's geometry and caption already set. Other kinds just take the designed
+// font.
+void showFittedFont(QWidget& widget, ControlKind kind, const QFont& designed, double scale);
 
 // Whether the control's caption is laid out over several lines (labels only).
 bool captionWraps(const QWidget& widget, ControlKind kind, const QFont& designed);

@@ -74,8 +74,8 @@ void showColors(QWidget& widget, ControlKind kind, Color fore, std::optional<Col
     widget.setAutoFillBackground(back.has_value() && paintsOwnBackground);
 }
 
-void showGeometry(QWidget& widget, const Rect& rect) {
-    QRect pixels = twipsToPixels(widget, rect);
+void showGeometry(QWidget& widget, const Rect& rect, double scale) {
+    QRect pixels = twipsToPixels(widget, rect, scale);
     // A control designed without a size takes its natural one.
     if (pixels.width() <= 0) pixels.setWidth(widget.sizeHint().width());
     if (pixels.height() <= 0) pixels.setHeight(widget.sizeHint().height());
@@ -261,15 +261,17 @@ void mirrorControl(ControlView& view, const Control& control, MirrorScope scope)
     ShownControl& shown = view.shown;
     const ControlKind kind = control.kind;
 
-    const bool rectChanged = changed(shown.rect, control.rect, sameRect);
-    if (rectChanged) showGeometry(widget, control.rect);
-    const bool fontChanged = changed(shown.font, control.font, sameFont);
+    const bool scaleChanged = changed(shown.scale, scope.scale);
+    const bool rectChanged = changed(shown.rect, control.rect, sameRect) || scaleChanged;
+    if (rectChanged) showGeometry(widget, control.rect, scope.scale);
+    const bool fontChanged = changed(shown.font, control.font, sameFont) || scaleChanged;
     const bool foreChanged = changed(shown.foreColor, control.foreColor);
     if (changed(shown.backColor, control.backColor) || foreChanged)
         showColors(widget, kind, control.foreColor, control.backColor);
     const bool captionChanged = changed(shown.caption, control.caption);
     if (captionChanged) showCaption(widget, kind, control.caption);
-    if (rectChanged || fontChanged || captionChanged) showFittedFont(widget, kind, qtFont(control.font));
+    if (rectChanged || fontChanged || captionChanged)
+        showFittedFont(widget, kind, qtFont(control.font, scope.scale), scope.scale);
     if (changed(shown.alignment, control.alignment)) showAlignment(widget, kind, control.alignment);
     if (kind == ControlKind::Button && changed(shown.isDefault, control.isDefault))
         static_cast<QPushButton&>(widget).setDefault(control.isDefault);
@@ -291,7 +293,8 @@ void mirrorControl(ControlView& view, const Control& control, MirrorScope scope)
     if (changed(shown.enabled, control.enabled)) widget.setEnabled(control.enabled);
     if (changed(shown.visible, control.visible)) widget.setHidden(!control.visible);
 
-    if (kind == ControlKind::PictureBox) static_cast<PictureWidget&>(widget).mirror(control.picture, widget.font());
+    if (kind == ControlKind::PictureBox)
+        static_cast<PictureWidget&>(widget).mirror(control.picture, widget.font(), scope.scale);
 }
 
 }  // namespace gt

@@ -33,6 +33,7 @@ struct ShownControl {
     std::optional<Color> foreColor;
     std::optional<std::optional<Color>> backColor;
     std::optional<Alignment> alignment;
+    std::optional<double> scale;
 };
 
 // The widgets standing for one control of a window.
@@ -51,6 +52,8 @@ struct MirrorScope {
     bool recheckOperatorState = false;
     // The window has just been shown: the program's selection is given again.
     bool windowShown = false;
+    // How large the window shows its controls, against their design (1 as designed).
+    double scale = 1.0;
 };
 
 // A widget for a control of any kind but Menu, child of `parent`.

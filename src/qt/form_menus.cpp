@@ -1,6 +1,7 @@
 #include "qt/form_menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -29,6 +30,8 @@ void addEntries(QWidget& container, const Form& form, const std::string& parent,
         } else {
             view.action = new QAction(&container);
             container.addAction(view.action);
+            if (!entry->shortcut.empty())
+                view.action->setShortcuts(QKeySequence::listFromString(QString::fromStdString(entry->shortcut)));
         }
         view.action->setObjectName(name);
     }
@@ -45,6 +48,21 @@ bool changed(std::optional<T>& shown, const T& value) {
 
 void buildMenus(QMenuBar& bar, const Form& form, const std::function<ControlView&(const Control&)>& viewOf) {
     addEntries(bar, form, {}, viewOf, 0);
+}
+
+void showMenuScale(QMenuBar& bar, double scale) {
+    // Menus open as windows of their own, which take no font from the bar: each gets it.
+    QList<QWidget*> menus{&bar};
+    for (QMenu* menu : bar.findChildren<QMenu*>()) menus << menu;
+    for (QWidget* menu : menus) {
+        if (scale == 1.0) {
+            menu->setFont(QFont());  // the style's own, as it was never set
+            continue;
+        }
+        QFont font = QApplication::font(menu);
+        font.setPointSizeF(font.pointSizeF() * scale);
+        menu->setFont(font);
+    }
 }
 
 void mirrorMenu(ControlView& view, const Control& control, bool recheckOperatorState) {

@@ -14,6 +14,9 @@ namespace gt {
 // its own opens a submenu. A menu of the bar without entries is a command of the bar itself.
 void buildMenus(QMenuBar& bar, const Form& form, const std::function<ControlView&(const Control&)>& viewOf);
 
+// The menus' type at `scale` times its usual size.
+void showMenuScale(QMenuBar& bar, double scale);
+
 // Caption ("&" marks the access key, "-" is a separator line), visibility, enabled and checked.
 void mirrorMenu(ControlView& view, const Control& control, bool recheckOperatorState);
 

@@ -4,16 +4,19 @@
 #include <utility>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QObject>
 #include <QPalette>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
 
 #include "qt/event_guard.h"
 #include "qt/form_menus.h"
+#include "qt/form_scale.h"
 #include "qt/form_view.h"
 #include "qt/qt_units.h"
 
@@ -39,6 +42,19 @@ bool changed(std::optional<T>& shown, const T& value, Equal equal = {}) {
     if (shown && equal(*shown, value)) return false;
     shown = value;
     return true;
+}
+
+// A zoomed window stays where it was designed to stand but never reaches past the screen: it
+// moves in, and is no larger than the screen's room (its content then scrolls). At 100 % every
+// window keeps its designed place and size, as it always had them.
+QRect onScreen(const QWidget& window, QRect frame) {
+    const QScreen* screen = window.screen();
+    if (!screen) return frame;
+    const QRect room = screen->availableGeometry();
+    frame.setSize(frame.size().boundedTo(room.size()));
+    frame.moveLeft(std::clamp(frame.left(), room.left(), room.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), room.top(), room.bottom() + 1 - frame.height()));
+    return frame;
 }
 
 Qt::WindowFlags windowFlags(bool controlBox) {
@@ -144,6 +160,16 @@ QAction* FormRenderer::actionFor(const Form& form, const Control& control) const
     return controlView ? controlView->action : nullptr;
 }
 
+QWidget* FormRenderer::insideOf(const Form& form) const {
+    FormView* view = findView(form);
+    return view ? view->client : nullptr;
+}
+
+double FormRenderer::scaleOf(const Form& form) const {
+    FormView* view = findView(form);
+    return view ? view->scale : 1.0;
+}
+
 void FormRenderer::sync() {
     if (syncing_) return;
     Flag syncing(syncing_);
@@ -181,9 +207,15 @@ std::unique_ptr<FormView> FormRenderer::createView(Form& form) {
     auto* window = new QMainWindow();
     window->setObjectName(QString::fromStdString(form.name));
     view->window = window;
-    view->client = new QWidget(window);
+    view->scroller = new QScrollArea(window);
+    view->scroller->setFrameShape(QFrame::NoFrame);
+    view->scroller->setFocusPolicy(Qt::NoFocus);  // the tab order is the controls' alone
+    // The content fills the window's inside and scrolls only when it needs more than that.
+    view->scroller->setWidgetResizable(true);
+    view->client = new QWidget();
     view->client->setObjectName(QStringLiteral("client"));
-    window->setCentralWidget(view->client);
+    view->scroller->setWidget(view->client);
+    window->setCentralWidget(view->scroller);
 
     view->controls.reserve(form.controls().size());
     for (const auto& control : form.controls()) {
@@ -233,8 +265,9 @@ void FormRenderer::retire(FormView& view) {
 
 void FormRenderer::mirrorForm(FormView& view, Form& form) {
     mirrorWindowFrame(view, form);
+    mirrorScale(view, form);
     const bool windowShown = form.visible && view.shown.visible != true;
-    const MirrorScope scope{view.recheckOperatorState, windowShown};
+    const MirrorScope scope{view.recheckOperatorState, windowShown, view.scale};
     view.recheckOperatorState = false;
     for (std::size_t i = 0; i < view.controls.size(); ++i) {
         ControlView& controlView = view.controls[i];
@@ -269,12 +302,29 @@ void FormRenderer::mirrorWindowFrame(FormView& view, const Form& form) {
             window.unsetCursor();
     }
     const bool maximizedChanged = shown.maximized != form.maximized;
-    if ((changed(shown.rect, form.rect, sameRect) || maximizedChanged) && !form.maximized) {
-        const QRect client = twipsToPixels(window, form.rect);
+    const int zoom = windows_.zoomPercent();
+    const bool zoomChanged = changed(shown.zoomPercent, zoom);
+    if (zoomChanged && view.hasMenus) showMenuScale(*window.menuBar(), zoom / 100.0);
+    if ((changed(shown.rect, form.rect, sameRect) || maximizedChanged || zoomChanged) && !form.maximized) {
+        const QRect client = twipsToPixels(window, form.rect, zoom / 100.0);
         const int menuHeight = view.hasMenus ? window.menuBar()->sizeHint().height() : 0;
-        window.move(client.topLeft());
-        window.resize(std::max(1, client.width()), std::max(1, client.height()) + menuHeight);
+        QRect frame(twipsToPixels(window, form.rect, 1.0).topLeft(),
+                    QSize(std::max(1, client.width()), std::max(1, client.height()) + menuHeight));
+        if (zoom > Windows::minZoom) frame = onScreen(window, frame);
+        window.move(frame.topLeft());
+        window.resize(frame.size());
     }
+}
+
+void FormRenderer::mirrorScale(FormView& view, const Form& form) {
+    QMainWindow& window = *view.window;
+    const int menuHeight = view.hasMenus ? window.menuBar()->sizeHint().height() : 0;
+    const QSize room = window.size() - QSize(0, menuHeight);
+    view.scale = windowScale(windows_.zoomPercent(), room, designPixels(window, form, contentMarginTwips));
+    view.client->setMinimumSize(contentPixels(window, form, 0, view.scale));
+    // The scroll bars show or hide on a call the scroll area queues to itself; the headless
+    // program runs no Qt event loop, so the call is delivered here.
+    QCoreApplication::sendPostedEvents(view.scroller, QEvent::MetaCall);
 }
 
 void FormRenderer::mirrorVisibility(FormView& view, const Form& form) {

@@ -44,6 +44,12 @@ public:
     // The widget of a control (nullptr for menus), and the entry of a menu control.
     QWidget* widgetFor(const Form& form, const Control& control) const;
     QAction* actionFor(const Form& form, const Control& control) const;
+    // Where a loaded window's controls stand (below its menu bar), and how large it shows them
+    // against their design; nullptr and 1 until a sync has seen the window.
+    QWidget* insideOf(const Form& form) const;
+    double scaleOf(const Form& form) const;
+    // The operator's zoom of every window, in percent.
+    int zoomPercent() const { return windows_.zoomPercent(); }
 
 private:
     using FormAction = std::function<void(Form&)>;
@@ -56,6 +62,7 @@ private:
     void retire(FormView& view);
     void mirrorForm(FormView& view, Form& form);
     void mirrorWindowFrame(FormView& view, const Form& form);
+    void mirrorScale(FormView& view, const Form& form);
     void mirrorVisibility(FormView& view, const Form& form);
     void keepAboveOwner(FormView& view);
     void mirrorFocus(FormView& view, const Form& form, bool windowShown);

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QScrollArea>
 
 #include "core/form.h"
 #include "qt/control_view.h"
@@ -36,6 +37,7 @@ struct ShownForm {
     std::optional<bool> visible;
     std::optional<bool> maximized;
     std::optional<const Control*> focused;
+    std::optional<int> zoomPercent;
 };
 
 // The widgets of one loaded window. `form` is an identity: it is read only while it is among
@@ -46,7 +48,9 @@ struct FormView {
     std::string name;
     std::vector<ControlKey> structure;
     QPointer<QMainWindow> window;
-    QWidget* client = nullptr;
+    QScrollArea* scroller = nullptr;    // the window's inside: scrolls when the content is larger
+    QWidget* client = nullptr;          // the content, where the controls stand
+    double scale = 1.0;                 // as the controls were last laid out
     std::vector<ControlView> controls;  // in the order of the form's controls
     bool hasMenus = false;
     ShownForm shown;

@@ -17,14 +17,15 @@ PictureWidget::PictureWidget(QWidget* parent) : QFrame(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PictureWidget::mirror(const Picture& picture, const QFont& font) {
+void PictureWidget::mirror(const Picture& picture, const QFont& font, double lineScale) {
     const Scale scale{picture.scaleLeft, picture.scaleTop, picture.scaleRight, picture.scaleBottom};
     const bool whole = !drawn_ || scale != scale_ || picture.backColor != backColor_ || font != font_ ||
-                       picture.clearCount != clearCount_ || picture.ops.size() < drawnOps_ ||
+                       lineScale != lineScale_ || picture.clearCount != clearCount_ || picture.ops.size() < drawnOps_ ||
                        canvas_.size() != canvasSize();
     scale_ = scale;
     backColor_ = picture.backColor;
     font_ = font;
+    lineScale_ = lineScale;
     clearCount_ = picture.clearCount;
     if (whole) {
         redraw(picture);
@@ -67,7 +68,7 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
     }
     for (std::size_t i = from; i < picture.ops.size(); ++i) {
         const DrawOp& op = picture.ops[i];
-        QPen pen(qtColor(op.color), std::max(1, op.width), Qt::SolidLine, Qt::RoundCap);
+        QPen pen(qtColor(op.color), penWidth(op), Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
         const QPointF start = toCanvas(op.x1, op.y1);
         switch (op.kind) {
@@ -129,9 +130,14 @@ void PictureWidget::drawPolyline(QPainter& painter, const DrawOp& op, std::size_
     // slopes read as slopes rather than as stairs.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(qtColor(op.color), std::max(1, op.width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(qtColor(op.color), penWidth(op), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(corners);
     painter.restore();
+}
+
+double PictureWidget::penWidth(const DrawOp& op) const {
+    // Whole pixels: a line of 1 drawn 1.5 wide would blur over two.
+    return std::max(1.0, std::round(std::max(1, op.width) * lineScale_));
 }
 
 QPointF PictureWidget::toCanvas(double x, double y) const {

@@ -24,8 +24,9 @@ public:
     explicit PictureWidget(QWidget* parent);
 
     // Brings the canvas up to date: new operations are added while the picture only grows; a
-    // clear, a new scale, colour, font or size redraws it whole.
-    void mirror(const Picture& picture, const QFont& font);
+    // clear, a new scale, colour, font or size redraws it whole. Lines are drawn `lineScale`
+    // times their width, as large as the window shows its controls.
+    void mirror(const Picture& picture, const QFont& font, double lineScale);
 
     // A widget position in the picture's own scale.
     QPointF toPicture(const QPointF& position) const;
@@ -49,12 +50,14 @@ private:
     bool hasGrown(const Picture& picture) const;
     void draw(const Picture& picture, std::size_t from);
     QPolygonF canvasCorners(const DrawOp& op, std::size_t fromCorner) const;
+    double penWidth(const DrawOp& op) const;
     void drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner);
 
     QPixmap canvas_;
     Scale scale_;
     Color backColor_ = colors::white;
     QFont font_;
+    double lineScale_ = 1.0;
     std::uint64_t clearCount_ = 0;
     std::size_t drawnOps_ = 0;
     struct DrawnPolyline {

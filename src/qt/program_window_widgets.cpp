@@ -1,7 +1,5 @@
 #include "qt/program_window_widgets.h"
 
-#include <QMainWindow>
-
 #include "qt/form_renderer.h"
 
 namespace gt {
@@ -13,8 +11,14 @@ QWidget* ProgramWindowWidgets::window(std::string_view name) {
 }
 
 QWidget* ProgramWindowWidgets::inside(std::string_view name) {
-    auto* main = qobject_cast<QMainWindow*>(window(name));
-    return main ? main->centralWidget() : nullptr;
+    renderer_.sync();
+    const Form* form = windows_.find(name);
+    return form ? renderer_.insideOf(*form) : nullptr;
+}
+
+double ProgramWindowWidgets::scale(std::string_view name) {
+    const Form* form = windows_.find(name);
+    return form ? renderer_.scaleOf(*form) : 1.0;
 }
 
 QWidget* ProgramWindowWidgets::control(std::string_view window, std::string_view control) {

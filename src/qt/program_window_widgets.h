@@ -21,6 +21,8 @@ public:
     QWidget* window(std::string_view name);
     // The window's inside, below its menu bar: where controls and the charting library draw.
     QWidget* inside(std::string_view name);
+    // How large the window shows its controls against their design (1 when not loaded).
+    double scale(std::string_view name);
     QWidget* control(std::string_view window, std::string_view control);
 
 private:

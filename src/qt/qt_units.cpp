@@ -13,7 +13,9 @@ namespace {
 
 constexpr double twipsPerInch = 1440.0;
 
-int scaled(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / twipsPerInch)); }
+int scaled(int twips, int dpi, double scale) {
+    return static_cast<int>(std::lround(twips * dpi * scale / twipsPerInch));
+}
 
 enum class FamilyKind { Sans, Serif, Mono };
 
@@ -52,13 +54,17 @@ QString installedFamily(const std::string& name) {
 
 }  // namespace
 
-int twipsToPixelsX(const QWidget& widget, int twips) { return scaled(twips, widget.logicalDpiX()); }
+int twipsToPixelsX(const QWidget& widget, int twips, double scale) {
+    return scaled(twips, widget.logicalDpiX(), scale);
+}
 
-int twipsToPixelsY(const QWidget& widget, int twips) { return scaled(twips, widget.logicalDpiY()); }
+int twipsToPixelsY(const QWidget& widget, int twips, double scale) {
+    return scaled(twips, widget.logicalDpiY(), scale);
+}
 
-QRect twipsToPixels(const QWidget& widget, const Rect& rect) {
-    return {twipsToPixelsX(widget, rect.left), twipsToPixelsY(widget, rect.top), twipsToPixelsX(widget, rect.width),
-            twipsToPixelsY(widget, rect.height)};
+QRect twipsToPixels(const QWidget& widget, const Rect& rect, double scale) {
+    return {twipsToPixelsX(widget, rect.left, scale), twipsToPixelsY(widget, rect.top, scale),
+            twipsToPixelsX(widget, rect.width, scale), twipsToPixelsY(widget, rect.height, scale)};
 }
 
 QColor qtColor(Color color) {
@@ -66,9 +72,9 @@ QColor qtColor(Color color) {
                   static_cast<int>(color & 0xFF));
 }
 
-QFont qtFont(const Font& font) {
+QFont qtFont(const Font& font, double scale) {
     QFont result(installedFamily(font.name));
-    result.setPointSizeF(font.size > 0 ? font.size : 8.25);
+    result.setPointSizeF((font.size > 0 ? font.size : 8.25) * scale);
     // Set, not left open: a control inside a frame whose title was condensed keeps its own width.
     result.setStretch(QFont::Unstretched);
     result.setBold(font.bold);

@@ -54,7 +54,8 @@ std::string QtWindowOutput::saveWindowBand(std::string_view window, int top, int
                                            const std::filesystem::path& file) {
     QWidget* inside = widgets_.inside(window);
     if (!inside) return "the window is not open";
-    const QRect band(0, twipsToPixelsY(*inside, top), inside->width(), twipsToPixelsY(*inside, height));
+    const double scale = widgets_.scale(window);
+    const QRect band(0, twipsToPixelsY(*inside, top, scale), inside->width(), twipsToPixelsY(*inside, height, scale));
     return savedAsJpeg(inside->grab(band.intersected(inside->rect())), file);
 }
 

@@ -1,7 +1,5 @@
 #include "qt/screenshot.h"
 
-#include <algorithm>
-
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -9,34 +7,23 @@
 #include <QPixmap>
 
 #include "qt/form_renderer.h"
+#include "qt/form_scale.h"
 #include "qt/qt_units.h"
 
 namespace gt {
 
 namespace {
 
-// Room left beyond the farthest control, as a screen larger than the window's content leaves.
-constexpr int marginTwips = 120;
-
 // The offscreen screen has no size worth picturing. A maximised window is pictured as on a
-// screen just large enough for it: its designed size, widened to take in every control (the
-// main window's plot reaches past its designed width).
-QSize pictureSize(const QMainWindow& window, const Form& form) {
-    int right = form.rect.width;
-    int bottom = form.rect.height;
-    for (const auto& control : form.controls()) {
-        if (control->kind == ControlKind::Menu || !control->parent.empty() || !control->visible) continue;
-        right = std::max(right, control->rect.left + control->rect.width + marginTwips);
-        bottom = std::max(bottom, control->rect.top + control->rect.height + marginTwips);
-    }
-    const int menuHeight = window.menuWidget() ? window.menuWidget()->sizeHint().height() : 0;
-    return {std::max(1, twipsToPixelsX(window, right)), std::max(1, twipsToPixelsY(window, bottom)) + menuHeight};
-}
-
-QPixmap grabMaximized(QMainWindow& window, const Form& form) {
+// screen just large enough for it at the operator's zoom: its designed size, widened to take in
+// every control (the main window's plot reaches past its designed width).
+QPixmap grabMaximized(FormRenderer& renderer, QMainWindow& window, const Form& form) {
     const Qt::WindowStates state = window.windowState();
     window.setWindowState(state & ~Qt::WindowMaximized);
-    window.resize(pictureSize(window, form));
+    const int menuHeight = window.menuWidget() ? window.menuWidget()->sizeHint().height() : 0;
+    window.resize(contentPixels(window, form, contentMarginTwips, renderer.zoomPercent() / 100.0) +
+                  QSize(0, menuHeight));
+    renderer.sync();  // the content follows the window's new size
     QPixmap picture = window.grab();
     window.setWindowState(state);
     return picture;
@@ -67,7 +54,7 @@ bool saveScreenshot(FormRenderer& renderer, const Form& form, const std::string&
     auto* window = qobject_cast<QMainWindow*>(renderer.widgetFor(form));
     if (!window) return false;
     const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-    const QPixmap inside = offscreen && form.maximized ? grabMaximized(*window, form) : window->grab();
+    const QPixmap inside = offscreen && form.maximized ? grabMaximized(renderer, *window, form) : window->grab();
     if (inside.isNull()) return false;
     return withCaption(inside, QString::fromStdString(form.caption)).save(QString::fromStdString(path));
 }

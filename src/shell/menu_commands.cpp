@@ -33,6 +33,7 @@
 #include "testrun/timer_ticks.h"
 #include "ui/dialogs.h"
 #include "ui/main_window_state.h"
+#include "ui/window_zoom.h"
 
 namespace gt {
 
@@ -116,6 +117,9 @@ void wireMenuCommands(Tester& tester, Form& form) {
         {"mnud", defaultsCommand},
         {"mnuevl", showEventLog},
         {"mnucat", showCatalogue},
+        {"mnuzin", zoomIn},
+        {"mnuzout", zoomOut},
+        {"mnuzact", zoomToActualSize},
     };
     // The saved graphs: which quantities each entry draws (wear, efficiency, IR temperature,
     // sound), and the quantity of each multiple-test entry.

@@ -30,6 +30,7 @@
 #include "ui/main_window.h"
 #include "ui/main_window_state.h"
 #include "ui/phase_banner.h"
+#include "ui/window_zoom.h"
 
 namespace gt {
 
@@ -146,6 +147,8 @@ void runStartup(Tester& tester) {
 Form& loadMainWindow(Tester& tester) {
     auto& form = tester.windows.load(buildMainWindow(tester));
     wireMenuCommands(tester, form);
+    // Before any window shows, so that the start-up's own messages come at the operator's zoom.
+    loadWindowZoom(tester);
     tester.testRunHooks.plotReading = plotReading;
     tester.testRunHooks.clearPlot = clearPlot;
     tester.testRunHooks.measureBacklashDuringTest = [](Tester& t, std::string& axis) {

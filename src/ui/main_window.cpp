@@ -177,6 +177,10 @@ void addMenus(Form& form) {
     form.addMenu("mnulab", "&Lab");
     form.addMenu("mnuevl", "Event &Log", "mnulab");
     form.addMenu("mnucat", "Test &Catalogue", "mnulab");
+    form.addMenu("mnuview", "&View");
+    form.addMenu("mnuzin", "Zoom &In", "mnuview").shortcut = "Ctrl+=; Ctrl++";
+    form.addMenu("mnuzout", "Zoom &Out", "mnuview").shortcut = "Ctrl+-";
+    form.addMenu("mnuzact", "&Actual Size (100 %)", "mnuview").shortcut = "Ctrl+0";
     form.addMenu("mnud", "&Defaults");
     form.addMenu("mnuson", "No S&eals");
     form.addMenu("mnusoff", "S&eals On");

@@ -47,6 +47,16 @@ TEST_F(RendererTest, ScreenshotShowsTheWindowWithItsMenuBarAndDrawing) {
     EXPECT_EQ(image.pixelColor(dpiX * 2, lineY - dpiY / 4), QColor(Qt::white)) << "the plot's own background";
     EXPECT_TRUE(window->isMaximized()) << "the window goes back to its state";
 
+    // At the operator's zoom of 200 % the picture is of a screen twice as large.
+    windows.setZoomPercent(200);
+    ASSERT_TRUE(saveScreenshot(renderer, form, path));
+    const QImage zoomed(QString::fromStdString(path));
+    EXPECT_EQ(zoomed.width(), dpiX * 2 * 6000 / 1440);
+    EXPECT_EQ(zoomed.pixelColor(dpiX * 4, captionHeight + window->menuBar()->sizeHint().height() + dpiY * 3),
+              QColor(Qt::red))
+        << "the line in the middle of the plot, twice as far in and down";
+    windows.setZoomPercent(100);
+
     EXPECT_TRUE(saveScreenshot(renderer, form, (dir / "main.jpg").string()));
     EXPECT_EQ(dir.read("main.jpg").substr(0, 2), std::string("\xFF\xD8", 2));
     EXPECT_FALSE(saveScreenshot(renderer, form, (dir / "missing" / "main.png").string()));

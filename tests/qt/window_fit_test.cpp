@@ -9,11 +9,13 @@
 #include <QWidget>
 
 #include "core/form_events.h"
+#include "core/text_file.h"
 #include "qt/caption_fit.h"
 #include "qt/form_renderer.h"
 #include "shell/window_looks.h"
 #include "support/simulated_rig.h"
 #include "support/tester_fixture.h"
+#include "ui/window_zoom.h"
 
 namespace gt::testing {
 namespace {
@@ -21,9 +23,10 @@ namespace {
 // Every window of the program in each of its looks, rendered at this machine's fonts, once on
 // an installation with no options and once on the demonstration one (every option: efficiency,
 // second thermocouple input, client extras). Whatever window shows on the way (a start-up
-// warning, the notice of efficiency and second thermocouple) is checked too. A caption fails
-// when, in the font its widget shows it in, it needs more room than the control gives it, or
-// when that font is below the legible floor.
+// warning, the notice of efficiency and second thermocouple) is checked too, at the operator's
+// zooms of 100, 150 and 200 %, as the installation folder keeps them. A caption fails when, in
+// the font its widget shows it in, it needs more room than the control gives it, or when that
+// font is below the legible floor at the window's scale.
 
 enum class Installation { plain, demonstration };
 
@@ -36,8 +39,8 @@ std::string sentence(const std::string& text) {
 std::string describe(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
 
 // What does not fit in one control, or nothing.
-std::string misfitOf(const QWidget& widget, ControlKind kind) {
-    if (widget.font().pointSizeF() < legibleFloorPoints) return "is shown below the legible floor";
+std::string misfitOf(const QWidget& widget, ControlKind kind, double scale) {
+    if (widget.font().pointSizeF() < legibleFloorPoints * scale) return "is shown below the legible floor";
     const QRect room = captionRoom(widget, kind);
     const QSize needed = captionSize(widget, kind, widget.font());
     if (needed.width() > room.width() || needed.height() > room.height())
@@ -54,9 +57,14 @@ std::string misfitOf(const QWidget& widget, ControlKind kind) {
     return {};
 }
 
-class WindowFitTest : public ::testing::TestWithParam<std::tuple<Installation, int>>, public TesterFixture {
+using FitCase = std::tuple<Installation, int, int>;  // the installation, the look, the zoom
+
+class WindowFitTest : public ::testing::TestWithParam<FitCase>, public TesterFixture {
 protected:
     WindowFitTest() {
+        const int zoom = std::get<2>(GetParam());
+        rewriteTextFile(installDir / windowZoomFile, {std::to_string(zoom)});
+        windows.setZoomPercent(zoom);  // for the windows that show without the start-up
         if (std::get<0>(GetParam()) == Installation::demonstration)
             for (const auto& marker : std::filesystem::directory_iterator(std::filesystem::path(GT_TEST_DATA_DIR) /
                                                                           "../scripts/demo-install"))
@@ -84,10 +92,12 @@ protected:
         seen.insert(form.name);
         QWidget* window = renderer.widgetFor(form);
         ASSERT_NE(window, nullptr) << form.name;
+        const double scale = renderer.scaleOf(form);
+        if (scale < windows.zoomPercent() / 100.0) misfits.insert(form.name + " is shown below the zoom");
         for (const auto& control : form.controls()) {
             QWidget* widget = renderer.widgetFor(form, *control);
             if (!widget || !widget->isVisibleTo(window)) continue;
-            if (const std::string misfit = misfitOf(*widget, control->kind); !misfit.empty())
+            if (const std::string misfit = misfitOf(*widget, control->kind, scale); !misfit.empty())
                 misfits.insert(form.name + "." + control->fullName() + " \"" + sentence(control->caption) + "\" " +
                                misfit + " in " + widget->font().family().toStdString() + " " +
                                std::to_string(widget->font().pointSizeF()) + " pt");
@@ -129,11 +139,11 @@ TEST_P(WindowFitTest, EveryCaptionShowsWhole) {
     EXPECT_TRUE(misfits.empty()) << look.window << " (" << look.look << "):" << report.str();
 }
 
-std::string lookName(const ::testing::TestParamInfo<std::tuple<Installation, int>>& info) {
-    const auto [installation, index] = info.param;
+std::string lookName(const ::testing::TestParamInfo<FitCase>& info) {
+    const auto [installation, index, zoom] = info.param;
     const WindowLook look = windowLooks()[static_cast<std::size_t>(index)];
-    std::string name =
-        (installation == Installation::plain ? "plain_" : "demonstration_") + look.window + "_" + look.look;
+    std::string name = (installation == Installation::plain ? "plain_" : "demonstration_") + look.window + "_" +
+                       look.look + "_" + std::to_string(zoom);
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
@@ -141,7 +151,8 @@ std::string lookName(const ::testing::TestParamInfo<std::tuple<Installation, int
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowFitTest,
                          ::testing::Combine(::testing::Values(Installation::plain, Installation::demonstration),
-                                            ::testing::Range(0, static_cast<int>(windowLooks().size()))),
+                                            ::testing::Range(0, static_cast<int>(windowLooks().size())),
+                                            ::testing::Values(100, 150, 200)),
                          lookName);
 
 }  // namespace
