@@ -112,7 +112,7 @@ void drawLoadLifeChart(Picture& picture, const std::vector<TorqueLevel>& levels)
             // legend names it: unnamed, it passed for a confidence bar or a stray mark.
             const double x = std::log10(level.fit->scale.value);
             picture.line(x, level.torque - 2 * dy, x, level.torque + 2 * dy, color);
-            picture.print(x - dx, level.torque + 3.6 * dy, characteristicLifeMark, color);
+            picture.print(x - dx * 0.6, level.torque + 5.5 * dy, characteristicLifeMark, color);
         }
     }
 }
