@@ -1,5 +1,6 @@
 #include "lab/test_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -30,6 +31,7 @@ constexpr Color mutedColor = 0x4b5563;
 constexpr Color wearColor = 0x1d4ed8;
 constexpr Color efficiencyColor = 0x15803d;
 constexpr Color temperatureColors[] = {0xb91c1c, 0xb45309};
+constexpr std::size_t mostStopsAndFaultsShown = 40;
 
 std::string fixed(const char* format, double value) {
     char text[64];
@@ -270,7 +272,13 @@ void eventLogSection(ReportWriter& out, const std::vector<std::string>& lines) {
     event(summary.first);
     out.row({"Stops and faults"}, {0}, true);
     if (summary.stopsAndFaults.empty()) out.paragraph("none", 12, mutedColor);
-    for (const auto& e : summary.stopsAndFaults) event(e);
+    // A night of a device failing and recovering is the log's to tell whole, not the report's.
+    const std::size_t shown = std::min(summary.stopsAndFaults.size(), mostStopsAndFaultsShown);
+    for (std::size_t i = 0; i < shown; ++i) event(summary.stopsAndFaults[i]);
+    if (shown < summary.stopsAndFaults.size())
+        out.paragraph("... and " + std::to_string(summary.stopsAndFaults.size() - shown) +
+                          " more, in the event log (Lab > Event Log, or the test's .log file)",
+                      12, mutedColor);
     out.row({"Last event"}, {0}, true);
     event(summary.last);
 }

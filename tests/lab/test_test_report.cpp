@@ -214,5 +214,21 @@ TEST(TestReport, HoldsEveryPartWithTheTestsFigures) {
     EXPECT_EQ(info.find("Error"), std::string::npos) << info;
 }
 
+// A log of many faults is told in brief: the first forty, then how many more the log holds.
+TEST(TestReport, ListsTheFirstFortyStopsAndFaults) {
+    ArchivedTestFolder folder;
+    const std::string stem = std::string(ArchivedTestFolder::archive) + "T17";
+    std::string log;
+    for (int i = 1; i <= 45; ++i)
+        log += eventLine(46027.5 + i / 1440.0, "fault", "Fault " + std::to_string(i)) + "\r\n";
+    folder.installDir.write(stem + ".log", log);
+    const std::string text = pdfText(writeTestReport("T17", folder.installDir / stem, UnitSystem::inch));
+    EXPECT_NE(text.find("fault: Fault 40\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("fault: Fault 41\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("... and 5 more, in the event log"), std::string::npos) << text;
+    // The last event is still told.
+    EXPECT_NE(text.find("fault: Fault 45\n"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace gt
