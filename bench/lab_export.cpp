@@ -1,6 +1,6 @@
 // The lab's views of a 1000-hour test and of a thousand archived tests: exporting a test of
 // 60,000 records to CSV and to HDF5 (each under 1 s), and building the catalogue of 1,000
-// archived tests of 60,000 records each (under 1 s).
+// archived tests of 60,000 records each (under 1 s); and the report PDF of that test.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include "lab/stored_test.h"
 #include "lab/test_catalogue.h"
 #include "lab/test_export.h"
+#include "lab/test_report.h"
 #include "core/record_files.h"
 #include "testrun/setup_files.h"
 
@@ -111,5 +112,15 @@ void BM_CatalogueOfAThousandTests(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CatalogueOfAThousandTests)->Unit(benchmark::kMillisecond);
+
+// The report of the 1000-hour test: read back whole, its graphs thinned to their columns.
+void BM_TestReport(benchmark::State& state) {
+    auto& lab = folder();
+    for (auto _ : state) {
+        const auto path = gt::writeTestReport("T0", lab.root / "1-2026/T0/T0", gt::UnitSystem::inch);
+        benchmark::DoNotOptimize(path);
+    }
+}
+BENCHMARK(BM_TestReport)->Unit(benchmark::kMillisecond);
 
 }  // namespace

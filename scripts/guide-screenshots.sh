@@ -31,6 +31,11 @@ for script in "$here"/docs/guide/scripts/*.gts; do
   if (cd "$folder" && QT_QPA_PLATFORM=offscreen "$tester" --headless --script "$script" \
         --install-dir "$folder" --start 2026-01-05T08:00 >"$work/$name.log" 2>&1); then
     cp "$folder"/*.png "$output"/
+    # The first two pages of each report its tests left in their archive folders.
+    for report in "$folder"/*-*/*/*.pdf; do
+      [ -e "$report" ] || continue
+      pdftoppm -png -r 60 -f 1 -l 2 "$report" "$output/report_$(basename "$report" .pdf)"
+    done
   else
     echo "$name.gts failed:" >&2
     grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints "$work/$name.log" >&2 || true

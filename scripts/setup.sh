@@ -23,6 +23,8 @@ packages=(
   libmosquitto-dev mosquitto mosquitto-clients
   # The lab's exports are HDF5 files on Debian's library; its tests read them back with its tools.
   libhdf5-dev hdf5-tools
+  # The test reports are PDFs: their tests read them back with poppler's pdftotext and pdftoppm.
+  poppler-utils
   # Faces as wide as the ones the windows were laid out in, so that captions fit as designed.
   fonts-liberation
   # The package test: makes the Debian package (dpkg-shlibdeps is in dpkg-dev) and checks it.

@@ -22,6 +22,11 @@ struct TestRunHooks {
     std::function<void(Tester&, std::string& axis)> measureBacklashDuringTest;
     // The backlash schedule window of the test start; false when the operator cancelled it.
     std::function<bool(Tester&)> scheduleBacklashChecks;
+    // The test's report, made as a test's files are archived where the installation asks for
+    // it; answers why it could not be made, empty when it was.
+    std::function<std::string(Tester&)> reportTest;
+    // A test's files have just been archived: what shows the archive (the catalogue) reads it again.
+    std::function<void(Tester&)> testArchived;
 };
 
 // The context every operation of the program takes: the shared state, time and events, the

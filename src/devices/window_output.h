@@ -27,6 +27,8 @@ public:
     // A JPEG picture of one control of the window.
     virtual std::string saveControlPicture(std::string_view window, std::string_view control,
                                            const std::filesystem::path& file) = 0;
+    // Shows a document (a report's PDF) in the desktop's viewer for it.
+    virtual std::string showDocument(const std::filesystem::path& /*file*/) { return "there is no desktop to show it"; }
 };
 
 }  // namespace gt

@@ -197,9 +197,13 @@ struct ChosenTest {
 void graphSavedTest(Tester& tester, int wear, int efficiency, int temperature, int sound) {
     const auto name = chooseTest(tester, "");
     if (!name || !acceptedName(tester, *name)) return;
-    const std::string title = isCurrentTest(*name) ? "Current test (" + tester.state.installation.plotColorName[1] + ")"
-                                                   : *name + "(" + tester.state.installation.plotColorName[1] + ")";
-    const auto runFile = locateRunFile(tester, *name, true);
+    graphNamedTest(tester, *name, wear, efficiency, temperature, sound);
+}
+
+void graphNamedTest(Tester& tester, const std::string& name, int wear, int efficiency, int temperature, int sound) {
+    const std::string title = isCurrentTest(name) ? "Current test (" + tester.state.installation.plotColorName[1] + ")"
+                                                  : name + "(" + tester.state.installation.plotColorName[1] + ")";
+    const auto runFile = locateRunFile(tester, name, true);
     if (!runFile) return;
     const auto read = readForGraph(tester, *runFile);
     if (!read) return;

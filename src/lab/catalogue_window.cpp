@@ -5,11 +5,11 @@
 
 #include "core/errors.h"
 #include "core/serial_date.h"
+#include "graphs/saved_graphs.h"
+#include "lab/export_actions.h"
 #include "lab/load_life_window.h"
-#include "lab/stored_test.h"
-#include "lab/test_export.h"
+#include "lab/report_command.h"
 #include "ui/dialogs.h"
-#include "ui/output_folder.h"
 
 namespace gt {
 
@@ -37,13 +37,15 @@ std::unique_ptr<Form> buildCatalogueWindow() {
     list.font.name = "Courier New";
     form->add(ControlKind::Label, "detail", "", {120, 6030, 12840, 570});
     int left = 120;
-    for (auto [name, caption] : {std::pair{"csv", "Export &CSV"},
+    for (auto [name, caption] : {std::pair{"graphs", "&Graphs"},
+                                 {"report", "Re&port"},
+                                 {"csv", "Export &CSV"},
                                  {"hdf5", "Export &HDF5"},
                                  {"loadlife", "&Load-Life"},
                                  {"refresh", "&Refresh"},
                                  {"close", "C&lose"}}) {
-        form->add(ControlKind::Button, name, caption, {left, 6780, 1500, 420});
-        left += 1620;
+        form->add(ControlKind::Button, name, caption, {left, 6780, 1740, 420});
+        left += 1830;
     }
     return form;
 }
@@ -67,12 +69,18 @@ CatalogueOrder orderOf(const Form& form) {
 }
 
 void show(Form& form, CatalogueView& view) {
+    const int was = form("tests").listIndex;
+    const std::string selectedName =
+        was >= 0 && was < static_cast<int>(view.shown.size()) ? view.shown[static_cast<std::size_t>(was)].name : "";
     view.shown = filterCatalogue(view.all, form("filter").text);
     sortCatalogue(view.shown, orderOf(form));
     auto& list = form("tests");
     list.items.clear();
-    for (const auto& entry : view.shown) list.items.push_back(catalogueLine(entry));
     list.listIndex = view.shown.empty() ? -1 : 0;
+    for (const auto& entry : view.shown) {
+        if (entry.name == selectedName) list.listIndex = static_cast<int>(list.items.size());
+        list.items.push_back(catalogueLine(entry));
+    }
     form("count").caption = std::to_string(view.shown.size()) + " of " + std::to_string(view.all.size()) + " tests";
     form("detail").caption = "";
 }
@@ -95,28 +103,14 @@ const CatalogueEntry* selected(const Form& form, const CatalogueView& view) {
     return &view.shown[static_cast<std::size_t>(index)];
 }
 
-void exportSelected(Tester& tester, const Form& form, const CatalogueView& view, bool hdf5) {
+// The selected test, or none after asking the operator to select one.
+const CatalogueEntry* chosen(Tester& tester, const Form& form, const CatalogueView& view) {
     const auto* entry = selected(form, view);
-    int style = style::ok;
     if (!entry) {
-        showMessage(tester, "Select a test to export first.", "Test Catalogue", style);
-        return;
+        int style = style::ok;
+        showMessage(tester, "Select a test first.", "Test Catalogue", style);
     }
-    const auto folder = outputFolder(tester);
-    if (!folder) return;
-    const auto file = *folder / (entry->name + (hdf5 ? ".h5" : ".csv"));
-    try {
-        auto test = readStoredTest(entry->stem);
-        const auto units = tester.state.defaults.metricUnits ? UnitSystem::metric : UnitSystem::inch;
-        convertUnits(test, units);
-        if (hdf5)
-            tester.devices.dataFileWriter->write(file, hdf5Description(test, units));
-        else
-            writeCsvExport(test, file);
-        showMessage(tester, entry->name + " was exported to " + file.string() + ".", "Test Catalogue", style);
-    } catch (const std::exception& error) {
-        showMessage(tester, entry->name + " could not be exported: " + error.what(), "ERROR!", style);
-    }
+    return entry;
 }
 
 }  // namespace
@@ -142,8 +136,21 @@ void showCatalogue(Tester& tester) {
             if (const auto* entry = selected(window, *view))
                 window("detail").caption = entry->name + ": " + entry->geometry + "; " + entry->stem.string();
         };
-        window("csv").onClick = [&tester, &window, view] { exportSelected(tester, window, *view, false); };
-        window("hdf5").onClick = [&tester, &window, view] { exportSelected(tester, window, *view, true); };
+        window("graphs").onClick = [&tester, &window, view] {
+            if (const auto* entry = chosen(tester, window, *view))
+                graphNamedTest(tester, entry->name, 1, tester.state.installation.efficiencyEnabled ? 1 : 0, 1, 0);
+        };
+        window("report").onClick = [&tester, &window, view] {
+            if (const auto* entry = chosen(tester, window, *view)) showTestReport(tester, entry->name, entry->stem);
+        };
+        window("csv").onClick = [&tester, &window, view] {
+            if (const auto* entry = chosen(tester, window, *view))
+                exportTestToFolder(tester, entry->name, entry->stem, ExportFormat::csv, "Test Catalogue");
+        };
+        window("hdf5").onClick = [&tester, &window, view] {
+            if (const auto* entry = chosen(tester, window, *view))
+                exportTestToFolder(tester, entry->name, entry->stem, ExportFormat::hdf5, "Test Catalogue");
+        };
         window("loadlife").onClick = [&tester, view] { showLoadLife(tester, view->shown); };
         window("refresh").onClick = [&tester, &window, view] { rebuild(tester, window, *view); };
         window("close").onClick = [&tester] { tester.windows.unload(windowName); };
@@ -153,6 +160,10 @@ void showCatalogue(Tester& tester) {
         (*form)("refresh").onClick();
     }
     form->visible = true;
+}
+
+void refreshOpenCatalogue(Tester& tester) {
+    if (Form* form = tester.windows.find(windowName)) (*form)("refresh").onClick();
 }
 
 }  // namespace gt

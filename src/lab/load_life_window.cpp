@@ -19,6 +19,7 @@ constexpr const char* windowName = "lifechart";
 constexpr Color levelColors[] = {0x1d4ed8, 0xb91c1c, 0x15803d, 0x7c3aed, 0xb45309, 0x0e7490};
 constexpr Color axisColor = 0x374151;
 constexpr Color gridColor = 0xd1d5db;
+constexpr const char* characteristicLifeMark = "\u03b7";  // eta
 
 Color levelColor(std::size_t level) { return levelColors[level % std::size(levelColors)]; }
 
@@ -107,9 +108,11 @@ void drawLoadLifeChart(Picture& picture, const std::vector<TorqueLevel>& levels)
             }
         }
         if (level.fit) {
-            // The characteristic life (63.2 % failed) of the level, as a tick.
+            // The characteristic life (63.2 % failed) of the level's fit, as a tick named as the
+            // legend names it: unnamed, it passed for a confidence bar or a stray mark.
             const double x = std::log10(level.fit->scale.value);
             picture.line(x, level.torque - 2 * dy, x, level.torque + 2 * dy, color);
+            picture.print(x - dx * 0.6, level.torque + 5.5 * dy, characteristicLifeMark, color);
         }
     }
 }
@@ -154,8 +157,8 @@ void showLoadLife(Tester& tester, const std::vector<CatalogueEntry>& entries) {
     auto levels = std::make_shared<std::vector<TorqueLevel>>(loadLifeLevels(entries));
     if (tester.windows.find(windowName)) tester.windows.unload(windowName);
     auto form = std::make_unique<Form>(windowName, "Load-Life and Weibull Analysis", Rect{450, 450, 13200, 8400});
-    form->add(ControlKind::Label, "loadlifel", "Load-life: test torque against cycles (x failed, o suspended)",
-              {120, 60, 6300, 285});
+    form->add(ControlKind::Label, "loadlifel",
+              "Load-life: torque against cycles (x failed, o suspended, | \u03b7 of the fit)", {120, 60, 6300, 285});
     form->add(ControlKind::PictureBox, "loadlife", "", {120, 360, 6360, 4560});
     form->add(ControlKind::Label, "weibulll", "Weibull probability plot (median ranks, fitted lines)",
               {6600, 60, 6300, 285});

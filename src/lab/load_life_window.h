@@ -10,7 +10,8 @@ namespace gt {
 
 // The load-life chart: test torque against cycles (logarithmic), failures as crosses,
 // suspensions as circles with an arrow to the right (their lives are longer), one colour per
-// torque level.
+// torque level; a level with a fit has a short upright tick marked "η" at its characteristic
+// life (the Weibull scale: 63.2 % failed).
 void drawLoadLifeChart(Picture& picture, const std::vector<TorqueLevel>& levels);
 
 // The Weibull probability plot: the failures at their median ranks on Weibull paper

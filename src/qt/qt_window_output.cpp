@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QUrl>
 #include <QWidget>
 
 #include "qt/qt_units.h"
@@ -64,6 +67,15 @@ std::string QtWindowOutput::saveControlPicture(std::string_view window, std::str
     QWidget* widget = widgets_.control(window, control);
     if (!widget) return "the window is not open";
     return savedAsJpeg(widget->grab(), file);
+}
+
+std::string QtWindowOutput::showDocument(const std::filesystem::path& file) {
+    // A run without a screen (headless, offscreen) starts no viewer that nobody would see.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == "offscreen" || platform == "minimal") return "this run of the program has no screen";
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string()))))
+        return "the desktop has no viewer for it";
+    return {};
 }
 
 }  // namespace gt

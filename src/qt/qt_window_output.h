@@ -18,6 +18,7 @@ public:
                                const std::filesystem::path& file) override;
     std::string saveControlPicture(std::string_view window, std::string_view control,
                                    const std::filesystem::path& file) override;
+    std::string showDocument(const std::filesystem::path& file) override;
 
 private:
     ProgramWindowWidgets& widgets_;

@@ -7,6 +7,7 @@
 #include "core/install_path.h"
 #include "core/item_reader.h"
 #include "core/numeric_text.h"
+#include "lab/report_command.h"
 #include "shell/installation_markers.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -75,6 +76,11 @@ void readLongTestAidMarkers(Tester& tester) {
     if (markerPresent(tester, "calib_age.yes")) installation.calibrationAgeLimitDays = calibrationAgeLimit(tester);
 
     installation.diskBudgetOption = markerPresent(tester, "disk_budget.yes");
+
+    if (markerPresent(tester, "report.yes"))
+        tester.testRunHooks.reportTest = reportAtTestEnd;
+    else
+        tester.testRunHooks.reportTest = nullptr;
 }
 
 }  // namespace gt

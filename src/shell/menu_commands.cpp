@@ -26,6 +26,8 @@
 #include "instruments/temperature_window.h"
 #include "lab/catalogue_window.h"
 #include "lab/event_log_window.h"
+#include "lab/export_actions.h"
+#include "lab/report_command.h"
 #include "settings/default_settings_window.h"
 #include "testrun/test_abort.h"
 #include "testrun/test_start.h"
@@ -120,6 +122,10 @@ void wireMenuCommands(Tester& tester, Form& form) {
         {"mnuzin", zoomIn},
         {"mnuzout", zoomOut},
         {"mnuzact", zoomToActualSize},
+        {"mnurep", lastTestReportCommand},
+        // The lab's action, wired here above graphs/: the saved graphs' menu offers it.
+        {"mnugxc", [](Tester& t) { exportChosenTest(t, ExportFormat::csv); }},
+        {"mnugxh", [](Tester& t) { exportChosenTest(t, ExportFormat::hdf5); }},
     };
     // The saved graphs: which quantities each entry draws (wear, efficiency, IR temperature,
     // sound), and the quantity of each multiple-test entry.

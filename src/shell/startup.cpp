@@ -19,6 +19,7 @@
 #include "instruments/acquisition.h"
 #include "instruments/center_distance.h"
 #include "instruments/sound_analyzer.h"
+#include "lab/catalogue_window.h"
 #include "settings/default_settings_file.h"
 #include "shell/installation_markers.h"
 #include "shell/long_test_aid_markers.h"
@@ -155,6 +156,7 @@ Form& loadMainWindow(Tester& tester) {
         measureBacklashDuringTest(t, axis);
     };
     tester.testRunHooks.scheduleBacklashChecks = runBacklashSchedule;
+    tester.testRunHooks.testArchived = refreshOpenCatalogue;
     hookEventLog(tester);
     wireTimerTicks(tester);
     runStartup(tester);

@@ -106,7 +106,7 @@ std::vector<ArchiveName> archiveFileNames(std::string_view testName, int backlas
         names.push_back({"m1" + suffix + ".bkl", name + suffix + ".bkl"});
         names.push_back({"m1" + suffix + ".te", name + suffix + ".te"});
     }
-    for (const char* extension : {".set", ".ful", ".one", ".sd", ".log", ".stp"})
+    for (const char* extension : {".set", ".ful", ".one", ".sd", ".log", ".pdf", ".stp"})
         names.push_back({std::string("m1") + extension, name + extension});
     return names;
 }

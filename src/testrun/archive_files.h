@@ -54,7 +54,8 @@ std::optional<std::string> readNetStoreFolder(const std::filesystem::path& path)
 
 // The working files of a test and the names they are archived under, in the order the
 // archiving copies and moves them: m1.run; m1-n.bkl and m1-n.te for n = 1 to
-// `backlashFileCount`; m1.set, m1.ful, m1.one, m1.sd, m1.log (the event log); m1.stp last (it is copied, not moved).
+// `backlashFileCount`; m1.set, m1.ful, m1.one, m1.sd, m1.log (the event log), m1.pdf (the test's
+// report); m1.stp last (it is copied, not moved).
 struct ArchiveName {
     std::string workingName;
     std::string archivedName;

@@ -226,6 +226,7 @@ void archiveAs(Tester& tester, const ArchiveNote& note, bool listed) {
                   "Problem with saving the files to the proper storage location.  You will need to manually rename "
                   "and move the files.");
     removeArchiveNote(tester);
+    if (tester.testRunHooks.testArchived) tester.testRunHooks.testArchived(tester);
 }
 
 void archiveFiles(Tester& tester, const std::string& testName, int backlashFileCount, CyclesFrom cyclesFrom) {
@@ -243,9 +244,13 @@ void archiveFiles(Tester& tester, const std::string& testName, int backlashFileC
 }  // namespace
 
 void archiveTestFiles(Tester& tester) {
+    // The report is made before the files move, so that the archiving carries it with them; one
+    // that could not be made is told once they are in place.
+    const std::string reportFailure = tester.testRunHooks.reportTest ? tester.testRunHooks.reportTest(tester) : "";
     const int nextPass = static_cast<int>(tester.state.test.backlashSettings[2]);
     archiveFiles(tester, tester.state.testSetup[setupRow::nameAndOperator][0],
                  nextPass != 0 ? nextPass - 1 : mostBacklashFiles, CyclesFrom::shown);
+    if (!reportFailure.empty()) showError(tester, reportFailure);
 }
 
 void archiveTestFiles(Tester& tester, const std::string& testName, int backlashFileCount) {

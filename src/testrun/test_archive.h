@@ -13,7 +13,8 @@ namespace gt {
 // record when it shows none), copies its working files to the network store when one is
 // named, and moves them into the test's archive folder under the test's name. The backlash and
 // transmission-error files looked for are those of the passes taken in this run, or m1-1 to
-// m1-199 when no pass was set up in it.
+// m1-199 when no pass was set up in it. Before the files move, the test's report is made where
+// the start-up handed down its hook (TestRunHooks::reportTest).
 void archiveTestFiles(Tester& tester);
 
 // The same for a test of that name recovered after the program went away, whose backlash and

@@ -165,6 +165,9 @@ void addMenus(Form& form) {
     constexpr Entry multipleTests[] = {
         {"mnusgomw", "&Wear"}, {"mnusgome", "&Efficiency"}, {"mnusgomi", "&IRTemperature"}, {"mnusgoms", "&Sound"}};
     for (const auto& entry : multipleTests) form.addMenu(entry.name, entry.caption, "mnusgom");
+    form.addMenu("mnugx", "E&xport", "mnug");
+    form.addMenu("mnugxc", "To &CSV...", "mnugx");
+    form.addMenu("mnugxh", "To &HDF5...", "mnugx");
 
     form.addMenu("mnuc", "&Calibrate");
     constexpr Entry calibrate[] = {{"mnuclmt", "&Left Motor Torque"},
@@ -177,6 +180,7 @@ void addMenus(Form& form) {
     form.addMenu("mnulab", "&Lab");
     form.addMenu("mnuevl", "Event &Log", "mnulab");
     form.addMenu("mnucat", "Test &Catalogue", "mnulab");
+    form.addMenu("mnurep", "Test &Report", "mnulab");
     form.addMenu("mnuview", "&View");
     form.addMenu("mnuzin", "Zoom &In", "mnuview").shortcut = "Ctrl+=; Ctrl++";
     form.addMenu("mnuzout", "Zoom &Out", "mnuview").shortcut = "Ctrl+-";

@@ -14,3 +14,7 @@ execute_process(
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${name}: gear-tester ended with ${result}")
 endif()
+# Checks of what the script left that a script step cannot make (a PDF's text, its pages).
+if(EXISTS ${folder}/${name}.check.cmake)
+  include(${folder}/${name}.check.cmake)
+endif()

@@ -5,18 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/serial_date.h"
 #include "core/record_files.h"
+#include "core/serial_date.h"
 #include "testrun/setup_files.h"
 
 namespace gt::testing {
 
-ArchivedTestFolder::ArchivedTestFolder() {
-    std::filesystem::create_directories(installDir / archive);
-    installDir.write("stp_location.inp", "\"T17\", \"C:\\gear_tester\\1-2026\\T17\\\"\r\n");
-    installDir.write("dflt-m5.inp", "english\r\n2\r\n.001\r\n1\r\n.125\r\nno\r\n15831\r\n0\r\n");
+void writeTestFiles(const TempDir& dir, const std::string& stem, const std::string& name) {
     TestSetupTable setup{};
-    setup[0] = {"T17", "smith"};
+    setup[0] = {name, "smith"};
     setup[1] = {"32", "32"};
     setup[2] = {"8", "8"};
     setup[3] = {"20", "20"};
@@ -25,7 +22,7 @@ ArchivedTestFolder::ArchivedTestFolder() {
     setup[6] = {"100", "10"};
     std::string stp;
     for (const auto& line : setupFileLines(setup)) stp += line + "\r\n";
-    installDir.write(std::string(archive) + "T17.stp", stp + "1/5/2026\r\njones\r\nOil dark.\r\n");
+    dir.write(stem + ".stp", stp + "1/5/2026\r\njones\r\nOil dark.\r\n");
 
     const double start = serialFromDateTime({2026, 1, 5, 12, 0, 0});
     const double minute = 1.0 / 1440;
@@ -54,10 +51,17 @@ ArchivedTestFolder::ArchivedTestFolder() {
         runRecord.soundLevel = "0.0";
         run += runRecordLine(runRecord) + "\r\n";
     }
-    installDir.write(std::string(archive) + "T17.ful", full);
-    installDir.write(std::string(archive) + "T17.run", run);
-    installDir.write(std::string(archive) + "T17.log",
-                     "2026-01-05T11:58:00\ttest\tTest T17 started by smith\r\n2026-01-05T12:02:00\toperator\tStop\r\n");
+    dir.write(stem + ".ful", full);
+    dir.write(stem + ".run", run);
+    dir.write(stem + ".log", "2026-01-05T11:58:00\ttest\tTest " + name +
+                                 " started by smith\r\n2026-01-05T12:02:00\toperator\tStop\r\n");
+}
+
+ArchivedTestFolder::ArchivedTestFolder() {
+    std::filesystem::create_directories(installDir / archive);
+    installDir.write("stp_location.inp", "\"T17\", \"C:\\gear_tester\\1-2026\\T17\\\"\r\n");
+    installDir.write("dflt-m5.inp", "english\r\n2\r\n.001\r\n1\r\n.125\r\nno\r\n15831\r\n0\r\n");
+    writeTestFiles(installDir, std::string(archive) + "T17", "T17");
 }
 
 std::string commandOutput(const std::string& command, int& status) {

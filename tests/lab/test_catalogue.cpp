@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "lab/catalogue_window.h"
 #include "lab/lab_fixture.h"
 #include "lab/load_life.h"
+#include "lab/load_life_window.h"
 #include "lab/test_catalogue.h"
 
 namespace gt {
@@ -161,6 +163,31 @@ TEST(LoadLife, GroupsByTorqueAndCountsOnlyTestsThatEndedKnowingly) {
     const auto csv = loadLifeCsv(levels);
     EXPECT_NE(csv.find("T5,100,9000000,no\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\r\n200,2,1,"), std::string::npos) << csv;
+}
+
+// The short upright mark beside a level's points is the fit's characteristic life, and says so.
+TEST(LoadLife, TheChartNamesTheTickOfEachFitsCharacteristicLife) {
+    std::vector<CatalogueEntry> entries(3);
+    const double lives[] = {1.2e6, 2.5e6, 4e6};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].name = "T" + std::to_string(i);
+        entries[i].torque = 100;
+        entries[i].cycles = lives[i];
+        entries[i].ending = TestEnding::wearFailure;
+    }
+    const auto levels = loadLifeLevels(entries);
+    ASSERT_TRUE(levels.at(0).fit);
+    const double tick = std::log10(levels[0].fit->scale.value);
+    Picture picture;
+    drawLoadLifeChart(picture, levels);
+    int ticks = 0, names = 0;
+    for (const auto& op : picture.ops) {
+        if (op.kind == DrawOp::Kind::Line && op.x1 == tick && op.x2 == tick) ++ticks;
+        if (op.kind == DrawOp::Kind::Text && op.text == "\u03b7" && std::abs(op.x1 - tick) < 0.05 && op.y1 > 100)
+            ++names;
+    }
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(names, 1);
 }
 
 }  // namespace

@@ -26,13 +26,15 @@ TEST_F(MainWindowTest, MenuBarHasItsEntriesInOrderWithTheirAccessKeys) {
     EXPECT_EQ(captionsUnder(*form, ""),
               (std::vector<std::string>{"Gears Set&up", "Sta&rt", "Sto&p", "S&how Center Distance", "Saved &Graphs",
                                         "&Calibrate", "&Lab", "&Defaults", "No S&eals", "S&eals On", "E&xit"}));
-    EXPECT_EQ(captionsUnder(*form, "mnulab"), (std::vector<std::string>{"Event &Log", "Test &Catalogue"}));
+    EXPECT_EQ(captionsUnder(*form, "mnulab"),
+              (std::vector<std::string>{"Event &Log", "Test &Catalogue", "Test &Report"}));
     EXPECT_EQ(captionsUnder(*form, "mnusetup"), (std::vector<std::string>{"&Basklash"}));
     EXPECT_EQ(captionsUnder(*form, "mnug"),
               (std::vector<std::string>{"&Wear", "&Efficiency", "&IRTemperature", "&Sound", "We&ar/Efficiency",
                                         "Wea&r/IRTemperature", "Wear/S&ound", "E&fficiency/IRTemperature",
                                         "Eff&iciency/Sound", "IRTe&mperature/Sound", "Wear/Efficie&ncy/IRTemperature",
-                                        "Wear/IRTem&perature/Sound", "&One parameter/Multiple Tests"}));
+                                        "Wear/IRTem&perature/Sound", "&One parameter/Multiple Tests", "E&xport"}));
+    EXPECT_EQ(captionsUnder(*form, "mnugx"), (std::vector<std::string>{"To &CSV...", "To &HDF5..."}));
     EXPECT_EQ(captionsUnder(*form, "mnusgom"),
               (std::vector<std::string>{"&Wear", "&Efficiency", "&IRTemperature", "&Sound"}));
     EXPECT_EQ(captionsUnder(*form, "mnuc"),

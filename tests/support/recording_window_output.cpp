@@ -34,4 +34,9 @@ std::string RecordingWindowOutput::saveControlPicture(std::string_view window, s
     return leaveFile(failure, file);
 }
 
+std::string RecordingWindowOutput::showDocument(const std::filesystem::path& file) {
+    calls.push_back("showDocument " + file.filename().string());
+    return failure;
+}
+
 }  // namespace gt::testing

@@ -22,6 +22,7 @@ public:
                                const std::filesystem::path& file) override;
     std::string saveControlPicture(std::string_view window, std::string_view control,
                                    const std::filesystem::path& file) override;
+    std::string showDocument(const std::filesystem::path& file) override;
 };
 
 }  // namespace gt::testing

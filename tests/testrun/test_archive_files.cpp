@@ -92,6 +92,7 @@ TEST(ArchiveNames, FollowTheWorkingFilesInArchivingOrder) {
                                                                        {"m1.one", "T17.one"},
                                                                        {"m1.sd", "T17.sd"},
                                                                        {"m1.log", "T17.log"},
+                                                                       {"m1.pdf", "T17.pdf"},
                                                                        {"m1.stp", "T17.stp"}}));
 }
 
