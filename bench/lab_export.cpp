@@ -8,12 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/record_files.h"
 #include "hdf5/hdf5_data_file_writer.h"
 #include "lab/stored_test.h"
 #include "lab/test_catalogue.h"
 #include "lab/test_export.h"
 #include "lab/test_report.h"
-#include "core/record_files.h"
 #include "testrun/setup_files.h"
 
 namespace {

@@ -167,11 +167,24 @@ void setupTable(ReportWriter& out, const StoredTest& test, UnitSystem units) {
     out.row({"Test duration set (h)", setup[setupRow::torqueAndDuration][1]}, pairs);
 }
 
-void runSummary(ReportWriter& out, const CatalogueEntry& entry, const std::string& reason) {
+// When the operator chose Stop or Abort, as the log tells; "-" when it tells none.
+std::string operatorStopTime(const std::vector<std::string>& log) {
+    for (const auto& event : summarizeEventLog(log).stopsAndFaults)
+        if (event.kind == "operator") {
+            std::string time = event.time;
+            if (time.size() > 10 && time[10] == 'T') time[10] = ' ';
+            return time;
+        }
+    return "-";
+}
+
+void runSummary(ReportWriter& out, const CatalogueEntry& entry, const std::vector<std::string>& log) {
+    const std::string reason = stopReason(log);
     const std::vector<double> pairs{0, 170};
     out.heading("The test");
     out.row({"Started (first record)", timeText(entry.started)}, pairs);
     out.row({"Ended (last record)", timeText(entry.ended)}, pairs);
+    out.row({"Stop or Abort chosen", operatorStopTime(log)}, pairs);
     out.row({"Time run (h)", fixed("%.2f", entry.hoursRun)}, pairs);
     out.row({"Stop reason", reason.empty() ? "not recorded" : reason}, pairs);
     out.row({"How it ended", endingText(entry.ending)}, pairs);
@@ -303,7 +316,7 @@ std::string testReportPdf(const std::string& name, const fs::path& stem, UnitSys
                       (units == UnitSystem::metric ? "metric units (mm, N-m, °C)." : "inch units (in, in-lb, °F)."),
                   0, mutedColor);
     setupTable(out, test, units);
-    runSummary(out, entry, stopReason(test.eventLog));
+    runSummary(out, entry, test.eventLog);
     notesSection(out, test);
     graphsSection(out, test);
     passesSection(out, readPassResults(stem), units);

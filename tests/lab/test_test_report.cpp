@@ -207,6 +207,11 @@ TEST(TestReport, HoldsEveryPartWithTheTestsFigures) {
                                    "2026-01-05T12:02:00 operator: Stop"})
             expected.push_back(common);
         for (const auto& part : expected) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        // The operator's Stop at its time in the log.
+        const auto stop = text.find("Stop or Abort chosen");
+        ASSERT_NE(stop, std::string::npos) << text;
+        EXPECT_NE(text.substr(stop, text.find('\n', stop) - stop).find("2026-01-05 12:02:00"), std::string::npos)
+            << text;
     }
     int status = 0;
     const auto info = commandOutput(std::string(GT_PDFINFO) + " '" + stem.string() + ".pdf' 2>&1", status);
