@@ -114,6 +114,7 @@ struct RunningTest {
     std::string brakeAxis;
     bool abortRequested = false;
     double sealPauseMinutes = 0;
+    double sealPauseEnd = 0;  // serial day number: the end the operator was told
     // The seal-torque pause ended while a reading was under way: the reading's end starts the ramp.
     bool rampWaitsForReading = false;
     double targetTorque = 0;     // in-lb

@@ -48,6 +48,7 @@ void showTestPhase(Tester& tester, TestPhase phase, bool metricUnits) {
     test.startTime = now - 6.0 / 24;
     test.testEndTime = test.startTime + 1000.0 / 24;
     test.sealPauseMinutes = 3;
+    test.sealPauseEnd = now + 117.0 / (24 * 60);
     tester.state.defaults.sealTorqueDelayMinutes = 120;
     test.rampStep = 187;
     test.rampTorque = 988.8;

@@ -126,6 +126,7 @@ void startMachine(Tester& tester) {
     state.plots.plotState[Plots::recordsPlotted] = 0;
 
     test.sealPauseMinutes = 0;
+    test.sealPauseEnd = pauseEnd;
     test.rampWaitsForReading = false;
     tester.timers.sealTorqueTimer.setInterval(sealTorqueTickMs);
     tester.timers.sealTorqueTimer.setEnabled(true);

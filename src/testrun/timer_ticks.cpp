@@ -11,6 +11,9 @@ namespace gt {
 
 namespace {
 
+// Rounding of serial day numbers, far below a tick.
+constexpr double aSecond = 1.0 / (24 * 60 * 60);  // days
+
 void startTestTorque(Tester& tester) {
     auto& test = tester.state.test;
     test.rampWaitsForReading = false;
@@ -37,7 +40,12 @@ void sealTorqueTimerTick(Tester& tester) {
         auto& test = tester.state.test;
         test.sealPauseMinutes += 1;
         showPhaseBanner(tester);
-        if (test.sealPauseMinutes < tester.state.defaults.sealTorqueDelayMinutes) return;
+        // A tick that comes due during a reading fires late, and the next is counted from it: over
+        // hours the ticks fall minutes behind the clock. The pause ends at the first tick at or
+        // after the end the operator was told, whichever comes first.
+        const bool counted = test.sealPauseMinutes >= tester.state.defaults.sealTorqueDelayMinutes;
+        const bool announcedEndReached = tester.host.now() >= test.sealPauseEnd - aSecond;
+        if (!counted && !announcedEndReached) return;
         // A reading waiting inside its capture or its pause lets this tick run: the ramp must not
         // start in the middle of it. It starts as the reading ends: with the sound measured, a
         // reading can take up every minute's tick of the pause's end.

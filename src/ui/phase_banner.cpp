@@ -53,7 +53,7 @@ PhaseBanner bannerOfPhase(const TesterState& state, double now) {
         case TestPhase::setUp:
             return {"Set-up", "The test is being set up; nothing moves yet.", bannerColors::setUp, colors::white};
         case TestPhase::sealTorquePause: {
-            const double left = std::max(0.0, state.defaults.sealTorqueDelayMinutes - test.sealPauseMinutes);
+            const double left = std::max(0.0, std::ceil((test.sealPauseEnd - now) * minutesPerDay - 1e-6));
             return {"Seal-torque pause", formatNumber(left, "0") + " min left, then the test torque is applied.",
                     bannerColors::sealTorquePause, colors::white};
         }

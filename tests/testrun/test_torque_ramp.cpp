@@ -159,22 +159,27 @@ TEST_F(TorqueRamp, ATorqueOutOfTheAmplifiersReachEndsTheTestWithTheMotorsOff) {
 }
 
 // The pause's minutes are counted by the seal-torque timer; the ramp begins at the tick that
-// completes the pause, and a pause of 0 minutes still waits for the first tick.
+// completes the pause, and a pause of 0 minutes still waits for the first tick. Ticks that come
+// late (each one behind a reading) end the pause at the first tick at or after the end the
+// operator was told, not minutes after it.
 TEST_F(TorqueRamp, TheSealTorquePauseEndsAtTheTickThatCompletesIt) {
     struct Case {
         double delayMinutes;
+        double secondsBetweenTicks;
         int tickThatApplies;
     };
-    for (const Case c : {Case{240, 240}, Case{1, 1}, Case{0, 1}}) {
+    for (const Case c : {Case{240, 60, 240}, Case{1, 60, 1}, Case{0, 60, 1}, Case{240, 61, 237}}) {
         tester.state.defaults.sealTorqueDelayMinutes = c.delayMinutes;
         tester.state.test.sealPauseMinutes = 0;
+        tester.state.test.sealPauseEnd = host.now() + std::max(1.0, c.delayMinutes) / (24 * 60);
         tester.state.test.phase = TestPhase::sealTorquePause;
         int tick = 0;
         while (tester.state.test.phase == TestPhase::sealTorquePause && tick < 300) {
             ++tick;
+            host.elapse(c.secondsBetweenTicks);
             sealTorqueTimerTick(tester);
         }
-        EXPECT_EQ(tick, c.tickThatApplies) << c.delayMinutes;
+        EXPECT_EQ(tick, c.tickThatApplies) << c.delayMinutes << " min, a tick every " << c.secondsBetweenTicks << " s";
         EXPECT_EQ(tester.state.test.phase, TestPhase::running);
     }
 }

@@ -27,6 +27,7 @@ TesterState stateIn(TestPhase phase, bool metric) {
     test.testEndTime = test.startTime + 100.0 / 24;  // of a hundred
     state.defaults.sealTorqueDelayMinutes = 30;
     test.sealPauseMinutes = 12;
+    test.sealPauseEnd = now + 17.5 / (24 * 60);  // the rest of the minute counts as one
     test.rampStep = 7;
     test.rampTorque = 45.24;
     test.targetTorque = 100;
