@@ -23,10 +23,16 @@ struct MainWindowTest : ::testing::Test, ShellFixture {
 
 TEST_F(MainWindowTest, MenuBarHasItsEntriesInOrderWithTheirAccessKeys) {
     auto form = buildMainWindow(tester);
-    EXPECT_EQ(captionsUnder(*form, ""),
-              (std::vector<std::string>{"Gears Set&up", "Sta&rt", "Sto&p", "S&how Center Distance", "Saved &Graphs",
-                                        "&Calibrate", "&Lab", "&Defaults", "No S&eals", "S&eals On", "E&xit"}));
+    EXPECT_EQ(
+        captionsUnder(*form, ""),
+        (std::vector<std::string>{"Gears Set&up", "Sta&rt", "Sto&p", "S&how Center Distance", "Saved &Graphs",
+                                  "&Calibrate", "&Lab", "&View", "&Defaults", "No S&eals", "S&eals On", "E&xit"}));
     EXPECT_EQ(captionsUnder(*form, "mnulab"), (std::vector<std::string>{"Event &Log", "Test &Catalogue"}));
+    EXPECT_EQ(captionsUnder(*form, "mnuview"),
+              (std::vector<std::string>{"Zoom &In", "Zoom &Out", "&Actual Size (100 %)"}));
+    EXPECT_EQ((*form)("mnuzin").shortcut, "Ctrl+=; Ctrl++");
+    EXPECT_EQ((*form)("mnuzout").shortcut, "Ctrl+-");
+    EXPECT_EQ((*form)("mnuzact").shortcut, "Ctrl+0");
     EXPECT_EQ(captionsUnder(*form, "mnusetup"), (std::vector<std::string>{"&Basklash"}));
     EXPECT_EQ(captionsUnder(*form, "mnug"),
               (std::vector<std::string>{"&Wear", "&Efficiency", "&IRTemperature", "&Sound", "We&ar/Efficiency",
