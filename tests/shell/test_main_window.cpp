@@ -146,6 +146,18 @@ TEST_F(MainWindowTest, SealsOnKeepsAnExistingMarkerAsItIs) {
     EXPECT_EQ(installDir.read("noseals.yes"), "written by hand\r\n");
 }
 
+TEST_F(MainWindowTest, TheStartShowsTheWindowsAtTheZoomKeptAndViewChangesIt) {
+    mark("zoom.txt", "150\r\n");
+    Form& form = start();
+    EXPECT_EQ(windows.zoomPercent(), 150);
+    choose(form, "mnuzin");
+    EXPECT_EQ(windows.zoomPercent(), 175);
+    EXPECT_EQ(installDir.read("zoom.txt"), "175\r\n");
+    choose(form, "mnuzact");
+    EXPECT_EQ(installDir.read("zoom.txt"), "100\r\n");
+    EXPECT_FALSE(form("mnuzout").enabled) << "nothing below 100 %";
+}
+
 TEST_F(MainWindowTest, EveryMenuEntryHasItsCommand) {
     Form& form = start();
     for (const auto& control : form.controls())
