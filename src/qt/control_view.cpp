@@ -13,11 +13,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTextCursor>
 
 #include "qt/caption_fit.h"
 #include "qt/picture_widget.h"
 #include "qt/qt_units.h"
+#include "qt/scaled_style.h"
 
 namespace gt {
 
@@ -72,6 +74,19 @@ void showColors(QWidget& widget, ControlKind kind, Color fore, std::optional<Col
     const bool paintsOwnBackground = kind == ControlKind::Label || kind == ControlKind::Frame ||
                                      kind == ControlKind::CheckBox || kind == ControlKind::OptionButton;
     widget.setAutoFillBackground(back.has_value() && paintsOwnBackground);
+}
+
+// Kinds whose style draws parts beside their text (check marks, option dots, arrows, scroll
+// bars), which grow with the window's scale as its type does.
+bool hasStyleParts(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton:
+        case ControlKind::ComboBox:
+        case ControlKind::ListBox:
+        case ControlKind::TextBox: return true;
+        default: return false;
+    }
 }
 
 void showGeometry(QWidget& widget, const Rect& rect, double scale) {
@@ -262,6 +277,11 @@ void mirrorControl(ControlView& view, const Control& control, MirrorScope scope)
     const ControlKind kind = control.kind;
 
     const bool scaleChanged = changed(shown.scale, scope.scale);
+    if (scaleChanged && hasStyleParts(kind)) {
+        // At 100 % a widget that never had a style of its own is left with the application's.
+        QStyle* style = scaledStyle(scope.scale);
+        if (style || widget.testAttribute(Qt::WA_SetStyle)) widget.setStyle(style);
+    }
     const bool rectChanged = changed(shown.rect, control.rect, sameRect) || scaleChanged;
     if (rectChanged) showGeometry(widget, control.rect, scope.scale);
     const bool fontChanged = changed(shown.font, control.font, sameFont) || scaleChanged;

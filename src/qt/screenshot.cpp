@@ -1,5 +1,7 @@
 #include "qt/screenshot.h"
 
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -29,25 +31,28 @@ QPixmap grabMaximized(FormRenderer& renderer, QMainWindow& window, const Form& f
     return picture;
 }
 
-// Pictures are taken inside the window's frame, which on a display without a window manager
-// (headless runs) does not exist at all: the caption is drawn above the picture as a title bar,
-// so a picture always says which window it shows.
-QPixmap withCaption(const QPixmap& inside, const QString& caption) {
+}  // namespace
+
+QPixmap withCaptionBar(const QPixmap& inside, const QString& caption) {
     QFont font = QGuiApplication::font();
     font.setBold(true);
     const int barHeight = QFontMetrics(font).height() + 8;
-    QPixmap picture(inside.width(), inside.height() + barHeight);
+    // Laid out in the window's own pixels: on a screen that scales them, the picture keeps every
+    // pixel of the screen's and its caption bar is as large as the window's type.
+    const qreal ratio = inside.devicePixelRatio();
+    const QSizeF insideSize = inside.deviceIndependentSize();
+    QPixmap picture((QSizeF(insideSize.width(), insideSize.height() + barHeight) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    painter.fillRect(0, 0, picture.width(), barHeight, QColor(0, 0, 128));
+    const int width = static_cast<int>(std::lround(insideSize.width()));
+    painter.fillRect(0, 0, width, barHeight, QColor(0, 0, 128));
     painter.setPen(Qt::white);
     painter.setFont(font);
-    painter.drawText(QRect(6, 0, picture.width() - 12, barHeight), Qt::AlignVCenter | Qt::AlignLeft, caption);
+    painter.drawText(QRect(6, 0, width - 12, barHeight), Qt::AlignVCenter | Qt::AlignLeft, caption);
     painter.drawPixmap(0, barHeight, inside);
     return picture;
 }
-
-}  // namespace
 
 bool saveScreenshot(FormRenderer& renderer, const Form& form, const std::string& path) {
     renderer.sync();
@@ -56,7 +61,7 @@ bool saveScreenshot(FormRenderer& renderer, const Form& form, const std::string&
     const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
     const QPixmap inside = offscreen && form.maximized ? grabMaximized(renderer, *window, form) : window->grab();
     if (inside.isNull()) return false;
-    return withCaption(inside, QString::fromStdString(form.caption)).save(QString::fromStdString(path));
+    return withCaptionBar(inside, QString::fromStdString(form.caption)).save(QString::fromStdString(path));
 }
 
 }  // namespace gt

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <QPixmap>
+#include <QString>
+
 #include "core/form.h"
 
 namespace gt {
@@ -13,5 +16,10 @@ class FormRenderer;
 // window is pictured at the size that shows all its controls. Returns false when the window has
 // no widgets or the file cannot be written; the caller reports it.
 bool saveScreenshot(FormRenderer& renderer, const Form& form, const std::string& path);
+
+// Pictures are taken inside the window's frame, which on a display without a window manager
+// (headless runs) does not exist at all: the caption is drawn above the picture as a title bar,
+// so a picture always says which window it shows.
+QPixmap withCaptionBar(const QPixmap& inside, const QString& caption);
 
 }  // namespace gt

@@ -1,12 +1,14 @@
 #include <cmath>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 #include "qt/caption_fit.h"
 #include "qt/picture_widget.h"
@@ -30,6 +32,7 @@ struct ScaleTest : RendererTest {
 
     void SetUp() override {
         label.font.size = 12;
+        form.add(ControlKind::CheckBox, "chk", "Seals", {1440, 3000, 1440, 360});
         plot.picture.scale(0, 10, 10, 0);
         renderer.sync();
         window = qobject_cast<QMainWindow*>(renderer.widgetFor(form));
@@ -65,6 +68,10 @@ TEST_P(Zooms, ShowWindowControlsFontsAndLinesInProportion) {
     int red = 0;
     for (int y = 0; y < image.height(); ++y) red += image.pixelColor(column, y) == QColor(Qt::red);
     EXPECT_EQ(red, static_cast<int>(std::lround(scale)));
+    // The check mark's box grows with the type beside it.
+    QWidget* box = widget<QWidget>(form, "chk");
+    const int usual = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, nullptr);
+    EXPECT_EQ(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box), std::lround(usual * scale));
 }
 
 INSTANTIATE_TEST_SUITE_P(OfTheOperator, Zooms, ::testing::Values(100, 150, 200));

@@ -62,5 +62,18 @@ TEST_F(RendererTest, ScreenshotShowsTheWindowWithItsMenuBarAndDrawing) {
     EXPECT_FALSE(saveScreenshot(renderer, form, (dir / "missing" / "main.png").string()));
 }
 
+TEST(CaptionBar, KeepsEveryPixelOfAWindowOnAScaledScreen) {
+    // A window of 200 x 100 of its own pixels on a screen at 150 %: 300 x 150 of the screen's.
+    QPixmap inside(300, 150);
+    inside.setDevicePixelRatio(1.5);
+    inside.fill(Qt::green);
+    const QImage picture = withCaptionBar(inside, "Idle").toImage();
+    EXPECT_EQ(picture.width(), 300);
+    EXPECT_GT(picture.height(), 150);
+    EXPECT_EQ(picture.pixelColor(2, 2), QColor(0, 0, 128)) << "the caption bar";
+    for (const QPoint corner : {QPoint(1, picture.height() - 2), QPoint(298, picture.height() - 2)})
+        EXPECT_EQ(picture.pixelColor(corner), QColor(Qt::green)) << "the window reaches " << corner.x();
+}
+
 }  // namespace
 }  // namespace gt::testing

@@ -23,11 +23,17 @@ struct MainWindowTest : ::testing::Test, ShellFixture {
 
 TEST_F(MainWindowTest, MenuBarHasItsEntriesInOrderWithTheirAccessKeys) {
     auto form = buildMainWindow(tester);
-    EXPECT_EQ(captionsUnder(*form, ""),
-              (std::vector<std::string>{"Gears Set&up", "Sta&rt", "Sto&p", "S&how Center Distance", "Saved &Graphs",
-                                        "&Calibrate", "&Lab", "&Defaults", "No S&eals", "S&eals On", "E&xit"}));
+    EXPECT_EQ(
+        captionsUnder(*form, ""),
+        (std::vector<std::string>{"Gears Set&up", "Sta&rt", "Sto&p", "S&how Center Distance", "Saved &Graphs",
+                                  "&Calibrate", "&Lab", "&View", "&Defaults", "No S&eals", "S&eals On", "E&xit"}));
     EXPECT_EQ(captionsUnder(*form, "mnulab"),
               (std::vector<std::string>{"Event &Log", "Test &Catalogue", "Test &Report"}));
+    EXPECT_EQ(captionsUnder(*form, "mnuview"),
+              (std::vector<std::string>{"Zoom &In", "Zoom &Out", "&Actual Size (100 %)"}));
+    EXPECT_EQ((*form)("mnuzin").shortcut, "Ctrl+=; Ctrl++");
+    EXPECT_EQ((*form)("mnuzout").shortcut, "Ctrl+-");
+    EXPECT_EQ((*form)("mnuzact").shortcut, "Ctrl+0");
     EXPECT_EQ(captionsUnder(*form, "mnusetup"), (std::vector<std::string>{"&Basklash"}));
     EXPECT_EQ(captionsUnder(*form, "mnug"),
               (std::vector<std::string>{"&Wear", "&Efficiency", "&IRTemperature", "&Sound", "We&ar/Efficiency",
@@ -140,6 +146,18 @@ TEST_F(MainWindowTest, SealsOnKeepsAnExistingMarkerAsItIs) {
     mark("noseals.yes", "written by hand\r\n");
     choose(form, "mnusoff");
     EXPECT_EQ(installDir.read("noseals.yes"), "written by hand\r\n");
+}
+
+TEST_F(MainWindowTest, TheStartShowsTheWindowsAtTheZoomKeptAndViewChangesIt) {
+    mark("zoom.txt", "150\r\n");
+    Form& form = start();
+    EXPECT_EQ(windows.zoomPercent(), 150);
+    choose(form, "mnuzin");
+    EXPECT_EQ(windows.zoomPercent(), 175);
+    EXPECT_EQ(installDir.read("zoom.txt"), "175\r\n");
+    choose(form, "mnuzact");
+    EXPECT_EQ(installDir.read("zoom.txt"), "100\r\n");
+    EXPECT_FALSE(form("mnuzout").enabled) << "nothing below 100 %";
 }
 
 TEST_F(MainWindowTest, EveryMenuEntryHasItsCommand) {
