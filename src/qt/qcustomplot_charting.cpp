@@ -24,6 +24,29 @@ QFont sizedFont(int hundredths, bool bold) {
     return font;
 }
 
+// A curve wider than a pixel and antialiased is stroked by the raster engine as one outline,
+// whose filling takes time that grows much faster than its length: 20 to 30 ms for the thousand
+// corners of a long test, where the same line stroked in short runs takes a few. Runs of eight
+// corners look the same (a run of one shows seams in a dense curve); printouts keep one line.
+class CurveInRuns : public QCPGraph {
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override {
+        if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
+            QCPGraph::drawLinePlot(painter, lines);
+            return;
+        }
+        if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
+        applyDefaultAntialiasingHint(painter);
+        constexpr qsizetype run = 8;
+        // Each run starts on the last point of the one before, so the line is unbroken.
+        for (qsizetype start = 0; start + 1 < lines.size(); start += run)
+            drawPolyline(painter, lines.mid(start, std::min(run + 1, lines.size() - start)));
+    }
+};
+
 QCPTextElement* titleOf(QCustomPlot& plot) { return qobject_cast<QCPTextElement*>(plot.plotLayout()->element(0, 0)); }
 
 // Room above and below the highest and lowest values, so that no curve runs along a frame.
@@ -210,7 +233,8 @@ std::int32_t QCustomPlotCharting::show(std::int32_t, std::int32_t, std::int32_t)
             time.push_back(graph_.distances[at]);
             value.push_back(graph_.amplitudes[at]);
         }
-        QCPGraph* curve = plot->addGraph();
+        // The plot owns its curves.
+        auto* curve = new CurveInRuns(plot->xAxis, plot->yAxis);
         const std::int32_t color =
             static_cast<std::size_t>(k) < graph_.colors.size() ? graph_.colors[static_cast<std::size_t>(k)] : 9 + k;
         curve->setPen(QPen(qtColor(paletteColor(color)), 1.5));
