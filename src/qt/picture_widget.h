@@ -48,8 +48,9 @@ private:
     void redraw(const Picture& picture);
     bool hasGrown(const Picture& picture) const;
     void draw(const Picture& picture, std::size_t from);
+    void drawOp(QPainter& painter, const DrawOp& op) const;
     QPolygonF canvasCorners(const DrawOp& op, std::size_t fromCorner) const;
-    void drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner);
+    void drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner) const;
 
     QPixmap canvas_;
     Scale scale_;
@@ -63,6 +64,9 @@ private:
     };
     std::vector<DrawnPolyline> polylines_;
     bool drawn_ = false;
+    // The display list last mirrored (its control's, which outlives the widget's use of it): a
+    // printout draws it whole, sharp at the page's size, in place of the canvas's pixels.
+    const Picture* picture_ = nullptr;
 };
 
 }  // namespace gt

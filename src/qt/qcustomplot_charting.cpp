@@ -297,6 +297,12 @@ std::int32_t QCustomPlotCharting::openPrinter(std::string_view device, std::stri
     return ok;
 }
 
+std::int32_t QCustomPlotCharting::setPrintHeading(std::span<const std::string> lines) {
+    if (!printer_) return failed;
+    printHeading_.assign(lines.begin(), lines.end());
+    return ok;
+}
+
 std::int32_t QCustomPlotCharting::printOut(std::int32_t window, std::int32_t, std::int32_t) {
     const auto found = children_.find(window == 0 ? currentChild_ : window);
     if (!printer_ || found == children_.end() || !found->second) return failed;
@@ -304,9 +310,22 @@ std::int32_t QCustomPlotCharting::printOut(std::int32_t window, std::int32_t, st
     QCPPainter painter;
     if (!painter.begin(printer_.get())) return failed;
     painter.setMode(QCPPainter::pmVectorized);
-    // The whole window on the page, as large as it fits without distortion.
     const QRect page = painter.viewport();
-    const double fit = std::min(page.width() / double(child.width()), page.height() / double(child.height()));
+    // The heading's lines first, the first in bold, then a gap of half a line.
+    int headingHeight = 0;
+    for (std::size_t line = 0; line < printHeading_.size(); ++line) {
+        painter.setFont(sizedFont(120, line == 0));
+        painter.setPen(Qt::black);
+        const int lineHeight = painter.fontMetrics().lineSpacing();
+        painter.drawText(QRect(0, headingHeight, page.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdString(printHeading_[line]));
+        headingHeight += lineHeight;
+    }
+    if (headingHeight > 0) headingHeight += painter.fontMetrics().lineSpacing() / 2;
+    // The whole window below, as large as it fits without distortion.
+    const double fit =
+        std::min(page.width() / double(child.width()), (page.height() - headingHeight) / double(child.height()));
+    painter.translate(0, headingHeight);
     painter.scale(fit, fit);
     for (QCustomPlot* plot : child.findChildren<QCustomPlot*>(Qt::FindDirectChildrenOnly)) {
         painter.save();
@@ -321,6 +340,7 @@ std::int32_t QCustomPlotCharting::printOut(std::int32_t window, std::int32_t, st
 std::int32_t QCustomPlotCharting::closePrinter() {
     if (!printer_) return failed;
     printer_.reset();
+    printHeading_.clear();
     return ok;
 }
 
