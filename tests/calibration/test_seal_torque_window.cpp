@@ -95,7 +95,7 @@ TEST_F(SealTorqueWindow, ASecondRunStartsAfresh) {
         EXPECT_NE(form("spdrv", 4).caption, "");
         EXPECT_NEAR(numericValue(form("sts", 1).text), signals.settings().sealDragVoltsPerRpm[1], 2e-6);
         // Volts shown to the tenth of a millivolt an operator reads; the fit above took them as
-        // kept, to the microvolt.
+        // kept, to the tenth of a microvolt.
         const std::regex shownVolts("-?\\d+\\.\\d{4}");
         for (int motor = 0; motor < 2; ++motor) {
             std::vector<std::string> shown{form("ave_read", motor).caption};
