@@ -56,6 +56,16 @@ std::string unspaced(std::string text) {
     return text;
 }
 
+// The page says when it was printed ("printed 2026-01-05 12:00:00", in either case), by the
+// program's clock while it printed: the operator's answers around the print take time of their own.
+void expectPrintedBetween(const std::string& text, const std::string& before, const std::string& after) {
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(text, found, std::regex("[Pp]rinted (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)")))
+        << text;
+    EXPECT_GE(found[1].str(), before);
+    EXPECT_LE(found[1].str(), after);
+}
+
 // A graph drawn by the Qt charting library into the graph window, printed with Yes to the print
 // question on a machine without a printer: one PDF page, with the test's curve drawn on it.
 TEST(GraphPrintout, IsOnePdfPageWithTheGraphOnIt) {
@@ -72,7 +82,9 @@ TEST(GraphPrintout, IsOnePdfPageWithTheGraphOnIt) {
                         "100\r\n1000\r\n");
     fx.answer({"gear7"}, {"0", "600"}, {{"HARDCOPY", {"yes"}}});
     fx.whenShown("gg", [&](Form& gg) { clickWindow(fx.host, gg); });
+    const std::string before = dateTimeText(fx.host.now());
     graphSavedTest(fx.tester, 1, 0, 1, 0);
+    const std::string after = dateTimeText(fx.host.now());
 
     ASSERT_TRUE(fx.installDir.exists("pictures/gg-1.pdf"));
     const std::string pdf = fx.installDir.read("pictures/gg-1.pdf");
@@ -94,9 +106,9 @@ TEST(GraphPrintout, IsOnePdfPageWithTheGraphOnIt) {
     const std::string text = pdfText(fx.installDir.path() / "pictures" / "gg-1.pdf");
     for (const std::string& line :
          {std::string("gear7(blue)"),
-          std::string("gear7: torque 100 in-lb, speed 1000 RPM, steel / bronze, 32 teeth, 1000 h, operator smith"),
-          "Printed " + dateTimeText(fx.host.now())})
+          std::string("gear7: torque 100 in-lb, speed 1000 RPM, steel / bronze, 32 teeth, 1000 h, operator smith")})
         EXPECT_NE(unspaced(text).find(unspaced(line)), std::string::npos) << line << " is not on the page:\n" << text;
+    expectPrintedBetween(text, before, after);
 }
 
 // A program window printed where there is no printer: the live plot, as shown, on one PDF page.
@@ -141,7 +153,9 @@ TEST(LivePlotPrintout, ReadsTheTestTheDatesTheScalesLegendsAndTimeAxis) {
         plotReading(fx.tester);
     }
     fx.answer({}, {}, {{"Graph Action", {"yes"}}});
+    const std::string before = dateTimeText(fx.host.now());
     graphActionDialog(fx.tester);
+    const std::string after = dateTimeText(fx.host.now());
 
     const auto pdf = fx.installDir.path() / "pictures" / "mainmnu-1.pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf));
@@ -151,7 +165,6 @@ TEST(LivePlotPrintout, ReadsTheTestTheDatesTheScalesLegendsAndTimeAxis) {
     const std::string text = pdfText(pdf);
     std::vector<std::string> expected{"Test T42, operator smith",
                                       "Started 2026-01-05 06:00:00",
-                                      "printed " + dateTimeText(fx.host.now()),
                                       "Wear (in.)",
                                       "Efficiency (%)",
                                       "Temperature",
@@ -165,6 +178,7 @@ TEST(LivePlotPrintout, ReadsTheTestTheDatesTheScalesLegendsAndTimeAxis) {
         ASSERT_FALSE(shown.empty());
         EXPECT_NE(unspaced(text).find(unspaced(shown)), std::string::npos) << shown << " is not on the page:\n" << text;
     }
+    expectPrintedBetween(text, before, after);
 }
 
 }  // namespace
