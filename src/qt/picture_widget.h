@@ -64,8 +64,9 @@ private:
     };
     std::vector<DrawnPolyline> polylines_;
     bool drawn_ = false;
-    // The display list last mirrored (its control's, which outlives the widget's use of it): a
-    // printout draws it whole, sharp at the page's size, in place of the canvas's pixels.
+    // The display list last mirrored, its control's: a printout draws it whole, sharp at the
+    // page's size, in place of the canvas's pixels. Taking a window's widgets for a print syncs
+    // them with the loaded windows first, so the control is there and this is its list.
     const Picture* picture_ = nullptr;
 };
 
