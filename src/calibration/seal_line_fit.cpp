@@ -5,7 +5,6 @@
 #include "calibration/seal_torque_run.h"
 #include "calibration/speed_schedule.h"
 #include "core/format_mask.h"
-#include "core/numeric_text.h"
 
 namespace gt {
 
