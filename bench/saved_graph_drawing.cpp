@@ -5,7 +5,9 @@
 // under 50 ms of CPU, and at least twice as fast as gnuplot (the printed gnuplot/ours ratio).
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QWidget>
 
 #include "core/format_mask.h"
@@ -71,6 +74,12 @@ struct LongRunFile {
     ~LongRunFile() { std::filesystem::remove_all(folder); }
 };
 
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
 // The program with its graph window, drawn by the Qt charting library offscreen.
 struct GraphProgram {
     gt::VirtualHost host{46027.5};
@@ -89,8 +98,14 @@ struct GraphProgram {
         gt::openChartingServer(tester);
     }
 
+    // CPU seconds of each step of one drawing.
+    struct Steps {
+        double readAndThin = 0, draw = 0, keep = 0;
+    };
+
     // Read, thin and draw the wear of the whole test, then keep the window's picture.
-    void drawWholeTest(const std::filesystem::path& runFile, const std::filesystem::path& picture) {
+    Steps drawWholeTest(const std::filesystem::path& runFile, const std::filesystem::path& picture) {
+        const double start = processCpuSeconds();
         const auto read = gt::readRunFile(runFile, false, tester.state.plots);
         const auto& plots = tester.state.plots;
         const auto used = gt::thinToColumns(plots.graphTime, plots.graphColumn[1], 1, read.count);
@@ -99,11 +114,16 @@ struct GraphProgram {
             panel.curve.time.push_back(tester.state.plots.graphTime[static_cast<std::size_t>(record)]);
             panel.curve.value.push_back(tester.state.plots.graphColumn[1][static_cast<std::size_t>(record)]);
         }
+        const double thinned = processCpuSeconds();
         gt::closeGraphWindow(tester);
         windows.collectUnloaded();
         gt::showGraphWindow(tester);
         gt::drawPanels(tester, "T1000(blue)", {panel}, gt::timeAxisStyle(gt::mostGraphPoints));
-        widgets.inside("gg")->grab().save(QString::fromStdString(picture.string()), "PNG");
+        const QPixmap shown = widgets.inside("gg")->grab();
+        const double drawn = processCpuSeconds();
+        shown.save(QString::fromStdString(picture.string()), "PNG");
+        const double kept = processCpuSeconds();
+        return {thinned - start, drawn - thinned, kept - drawn};
     }
 };
 
@@ -119,17 +139,24 @@ void RunFileOfALongTestReadAndThinned(benchmark::State& state) {
 }
 BENCHMARK(RunFileOfALongTestReadAndThinned)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double processCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-}
-
 double childrenCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Runs a shell command and waits for it; true when it succeeded. Spawned, not forked as
+// std::system does: a fork leaves every page of this process copy-on-write, and our next drawing
+// would pay a page fault for each page it writes, a cost of the benchmark and not of the program.
+bool runCommand(const std::string& command) {
+    const char* arguments[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(arguments), environ) != 0)
+        return false;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 double wallSeconds() {
@@ -144,26 +171,34 @@ std::string gnuplotCommand(const LongRunFile& file) {
            file.runFile.string() + "' every ::1 using ((column(1)-46027.5)*1440):2 with lines title 'T1000'\"";
 }
 
-// Ours and gnuplot in turn, each iteration one of each. Reported per drawing: our CPU and wall
-// milliseconds, gnuplot's (its CPU is that of the child process), and gnuplot's wall time over
-// ours.
+// Ours and gnuplot in turn, each iteration one of each, after one drawing of ours that is not
+// timed: the first drawing of a program loads the fonts and the library's state once, the
+// steady state is what every later graph costs. Reported per drawing: our CPU and wall
+// milliseconds, and our CPU in its steps (reading and thinning, drawing into the window, keeping
+// the PNG); gnuplot's CPU (that of the child process) and wall milliseconds; gnuplot's wall time
+// over ours.
 void SavedGraphBesideGnuplot(benchmark::State& state) {
     application();
     LongRunFile file;
     GraphProgram program(file.folder);
     const std::string command = gnuplotCommand(file);
+    program.drawWholeTest(file.runFile, file.folder / "graph.png");
     double oursCpu = 0, oursWall = 0, gnuplotCpu = 0, gnuplotWall = 0;
+    GraphProgram::Steps steps;
     for (auto _ : state) {
         const double cpu0 = processCpuSeconds(), wall0 = wallSeconds();
-        program.drawWholeTest(file.runFile, file.folder / "graph.png");
+        const auto drawing = program.drawWholeTest(file.runFile, file.folder / "graph.png");
         const double cpu1 = processCpuSeconds(), wall1 = wallSeconds(), children0 = childrenCpuSeconds();
-        if (std::system(command.c_str()) != 0) {
+        if (!runCommand(command)) {
             state.SkipWithError("gnuplot did not draw the file");
             break;
         }
         const double wall2 = wallSeconds();
         oursCpu += cpu1 - cpu0;
         oursWall += wall1 - wall0;
+        steps.readAndThin += drawing.readAndThin;
+        steps.draw += drawing.draw;
+        steps.keep += drawing.keep;
         gnuplotCpu += childrenCpuSeconds() - children0;
         gnuplotWall += wall2 - wall1;
     }
@@ -171,6 +206,9 @@ void SavedGraphBesideGnuplot(benchmark::State& state) {
     if (drawings == 0 || oursWall <= 0) return;
     state.counters["ours_cpu_ms"] = 1000 * oursCpu / drawings;
     state.counters["ours_wall_ms"] = 1000 * oursWall / drawings;
+    state.counters["read_thin_cpu_ms"] = 1000 * steps.readAndThin / drawings;
+    state.counters["draw_cpu_ms"] = 1000 * steps.draw / drawings;
+    state.counters["png_cpu_ms"] = 1000 * steps.keep / drawings;
     state.counters["gnuplot_cpu_ms"] = 1000 * gnuplotCpu / drawings;
     state.counters["gnuplot_wall_ms"] = 1000 * gnuplotWall / drawings;
     state.counters["gnuplot_over_ours"] = gnuplotWall / oursWall;

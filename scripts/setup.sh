@@ -29,6 +29,8 @@ packages=(
   fonts-liberation
   # The package test: makes the Debian package (dpkg-shlibdeps is in dpkg-dev) and checks it.
   dpkg-dev lintian desktop-file-utils
+  # The printouts' tests read the text on a PDF's page with pdftotext.
+  poppler-utils
   # The lab page (web/): its libraries come from the npm registry, its test drives chromium.
   nodejs chromium
 )

@@ -1,5 +1,8 @@
 #include "calibration/calibration_readings.h"
 
+#include "core/format_mask.h"
+#include "core/numeric_text.h"
+
 namespace gt {
 
 namespace {
@@ -29,6 +32,10 @@ void listReading(Control& list, const std::string& text) {
     const int count = static_cast<int>(list.items.size());
     list.topIndex = count > kept ? count - kept : 0;
 }
+
+std::string shownVolts(double volts) { return formatNumber(volts, "0.0000"); }
+
+double keptVolts(double volts) { return numericValue(formatNumber(volts, "0.0000000")); }
 
 double zeroTorqueVolts(const Calibration& calibration, int motor) {
     return -calibration.torqueIntercept[motor] / calibration.torqueSlope[motor];

@@ -5,18 +5,19 @@
 #include "calibration/seal_torque_run.h"
 #include "calibration/speed_schedule.h"
 #include "core/format_mask.h"
-#include "core/numeric_text.h"
 
 namespace gt {
 
-void fitSealTorqueLines(Tester& tester, Form& form) {
+void fitSealTorqueLines(SealTorqueRun& run) {
+    Tester& tester = run.tester;
+    Form& form = *run.form;
     for (int motor = 0; motor < 2; ++motor) {
         // The readings subtract the line as drag alone, so it is fitted to what the seals add to
         // the monitor's zero-torque level.
         const double zero = zeroTorqueVolts(tester.state.calibration, motor);
         std::vector<FitPoint> points;
         for (int j = 0; j < 5; ++j) {
-            const double volts = numericValue(form(motor == 0 ? "spdlv" : "spdrv", j).caption);
+            const double volts = run.stepAverage[static_cast<std::size_t>(motor)][static_cast<std::size_t>(j)];
             const double rpm = scheduledRpm(form, j);
             if (volts != 0 && rpm != 0) points.push_back({rpm, volts - zero});
         }

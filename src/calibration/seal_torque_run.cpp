@@ -58,8 +58,9 @@ void recordReadings(SealTorqueRun& run) {
         readMotorSignal(run.tester, axis, motorSignal::volts, volts, 0);
         const double average =
             addCalibrationReading(state.readings, columns[motor], state.calibration.sealReadingIndex[motor], volts);
-        listReading(form("last10", motor), shortestNumber(volts));
-        form("ave_read", motor).caption = formatNumber(average, "0.0000000");
+        listReading(form("last10", motor), shownVolts(volts));
+        run.average[static_cast<std::size_t>(motor)] = keptVolts(average);
+        form("ave_read", motor).caption = shownVolts(average);
     }
 }
 
@@ -71,13 +72,15 @@ void advanceSealRun(SealTorqueRun& run) {
     double elapsed = secondsSince(start, run.tester.host.timeOfDay());
     calibration.speedStepStart = start;
     if (elapsed > stepSeconds(form, run.step)) {
-        form("spdlv", run.step).caption = form("ave_read", 0).caption;
-        form("spdrv", run.step).caption = form("ave_read", 1).caption;
+        for (std::size_t motor = 0; motor < 2; ++motor)
+            run.stepAverage[motor][static_cast<std::size_t>(run.step)] = run.average[motor];
+        form("spdlv", run.step).caption = shownVolts(run.average[0]);
+        form("spdrv", run.step).caption = shownVolts(run.average[1]);
         if (run.step + 1 >= scheduledSteps(form)) {
             // Marked ended before the fit's message can let a tick in.
             calibration.speedRunEnd = true;
             form("runStatus").caption = "All speeds done: the motors stop at the next reading.";
-            fitSealTorqueLines(run.tester, form);
+            fitSealTorqueLines(run);
             return;
         }
         ++run.step;
@@ -161,6 +164,7 @@ void startOrAbortSealRun(SealTorqueRun& run) {
         form("spdlv", j).caption.clear();
         form("spdrv", j).caption.clear();
     }
+    for (auto& motor : run.stepAverage) motor.fill(0);
     showRunGoing(run, true);
     showRunStatus(run, 0);
     try {

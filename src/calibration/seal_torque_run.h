@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "core/form.h"
@@ -18,6 +19,10 @@ struct SealTorqueRun {
     bool tickGoing = false;  // a tick waits inside itself: the next one must not start
     bool runGoing = false;
     int step = 0;  // the speed step of the run, from 0
+    // Each motor's average of its last ten readings, and the one kept at the end of each speed
+    // step (0: not reached), as the fit takes them (keptVolts): the window shows them rounded.
+    std::array<double, 2> average{};
+    std::array<std::array<double, 5>, 2> stepAverage{};
 };
 
 std::unique_ptr<Form> buildSealTorqueWindow(SealTorqueRun& run);
@@ -31,6 +36,6 @@ void saveSealTorqueLines(SealTorqueRun& run);
 // Fits each motor's seal drag against speed from the averages recorded at the end of each step,
 // and shows the lines, the left motor's first; a motor with too few points (or all at one speed)
 // is reported and ends the fit there.
-void fitSealTorqueLines(Tester& tester, Form& form);
+void fitSealTorqueLines(SealTorqueRun& run);
 
 }  // namespace gt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ struct TorqueCalibration {
     int step = 0;            // the speed step of the run, from 0
     std::string axis;        // "X" or "Y"
     int motor = 0;           // 0 left, 1 right
+    // The average of the last ten readings, and the one kept at the end of each speed step of
+    // Step 2 (0: not reached), as the fit takes them (keptVolts): the window shows them rounded.
+    double average = 0;
+    std::array<double, 5> stepAverage{};
 };
 
 // The window's controls with the captions of its design, wired to `calibration`.

@@ -24,7 +24,6 @@ namespace gt {
 
 namespace {
 
-constexpr const char* readingMask = "0.0000000";
 constexpr int pairs = 8;
 
 void reportError(Tester& tester, const std::string& text) {
@@ -61,7 +60,7 @@ void fitStep2(TorqueCalibration& c) {
     const double zero = zeroTorqueVolts(c.tester.state.calibration, c.motor);
     std::vector<FitPoint> points;
     for (int j = 0; j < 5; ++j) {
-        const double volts = numericValue(form("spdv", j).caption), rpm = scheduledRpm(form, j);
+        const double volts = c.stepAverage[static_cast<std::size_t>(j)], rpm = scheduledRpm(form, j);
         if (volts != 0 && rpm != 0) points.push_back({rpm, volts - zero});
     }
     const auto line = fitForOperator(c.tester, points, "speed");
@@ -79,7 +78,8 @@ void advanceSpeedRun(TorqueCalibration& c) {
     double elapsed = secondsSince(start, c.tester.host.timeOfDay());
     calibration.speedStepStart = start;
     if (elapsed > stepSeconds(form)) {
-        form("spdv", c.step).caption = form("ave_read").caption;
+        c.stepAverage[static_cast<std::size_t>(c.step)] = c.average;
+        form("spdv", c.step).caption = shownVolts(c.average);
         if (c.step + 1 >= scheduledSteps(form)) {
             // Marked ended before the fit's message can let a tick in.
             calibration.speedRunEnd = true;
@@ -123,8 +123,11 @@ void recordReading(TorqueCalibration& c, double volts) {
     Form& form = *c.form;
     const double average =
         addCalibrationReading(readings, readingColumn::torqueCalibration, readings.recentReadingIndex, volts);
-    listReading(form("Last10"), formatNumber(volts, readingMask));
-    form("ave_read").caption = formatNumber(average, readingMask);
+    listReading(form("Last10"), shownVolts(volts));
+    c.average = keptVolts(average);
+    // The average is what the operator types into the volts of a pair, which the regression
+    // takes: shown as kept, so that the line saved is the line of the readings.
+    form("ave_read").caption = formatNumber(c.average, "0.0000000");
 }
 
 }  // namespace
@@ -235,6 +238,7 @@ void runOrAbortStep2(TorqueCalibration& c) {
     auto& readings = c.tester.state.readings;
     clearCalibrationReadings(readings, readingColumn::torqueCalibration, readings.recentReadingIndex);
     for (int j = 0; j < 5; ++j) form("spdv", j).caption.clear();
+    c.stepAverage.fill(0);
     form("sts").text.clear();
     form("sti").text.clear();
     form("rss").caption.clear();

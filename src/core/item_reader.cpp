@@ -1,5 +1,6 @@
 #include "core/item_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -75,28 +76,47 @@ void ItemReader::skipSeparator() {
 std::string readFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FileReadError(path, path.string() + " cannot be opened: " + std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
+    // In one piece where the size is known: a long file gathered as it comes would be copied to
+    // fresh memory several times over, and a run file of a long test is megabytes.
+    std::string bytes;
+    std::error_code unknown;  // the size is only a hint
+    const auto size = static_cast<std::streamsize>(std::filesystem::file_size(path, unknown));
+    if (!unknown && size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // What a file still being written has gained since, or all of one that tells no size.
+    if (!in.eof() && !in.bad()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += std::move(rest).str();
+    }
     if (in.bad()) throw FileReadError(path, path.string() + " cannot be read: " + std::strerror(errno));
-    std::string bytes = std::move(content).str();
     // Editors that save UTF-8 may put an invisible byte-order mark first; it is not part of the
     // file's first item or line.
     if (bytes.starts_with(utf8ByteOrderMark)) bytes.erase(0, utf8ByteOrderMark.size());
     return bytes;
 }
 
-std::vector<std::string> splitLines(std::string_view bytes) {
+std::vector<std::string_view> lineViews(std::string_view bytes) {
     bytes = upToEndMark(bytes);
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t start = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (!isLineEnd(bytes[i])) continue;
-        lines.emplace_back(bytes.substr(start, i - start));
+        lines.push_back(bytes.substr(start, i - start));
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
     return lines;
+}
+
+std::vector<std::string> splitLines(std::string_view bytes) {
+    const auto views = lineViews(bytes);
+    return {views.begin(), views.end()};
 }
 
 std::vector<std::string> readLines(const std::filesystem::path& path) { return splitLines(readFileBytes(path)); }

@@ -49,6 +49,8 @@ std::string readFileBytes(const std::filesystem::path& path);
 // ends; a last line without a line end counts, an empty file has no lines; a Ctrl-Z byte ends
 // the data.
 std::vector<std::string> splitLines(std::string_view bytes);
+// The same lines as views into `bytes`, for files too long to copy line by line.
+std::vector<std::string_view> lineViews(std::string_view bytes);
 
 // splitLines of a file's content; throws FileReadError when it cannot be opened or read.
 std::vector<std::string> readLines(const std::filesystem::path& path);

@@ -78,6 +78,8 @@ double numericValue(std::string_view text) {
     if (intDigits.empty() && fracDigits.empty()) return 0.0;
 
     int exponent = 0;
+    std::size_t end = i;  // of the number, exponent included
+    const bool exponentMarkRead = i < n && (text[i] == 'E' || text[i] == 'e');
     if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
         std::size_t j = i + 1;
         bool negativeExponent = false;
@@ -91,7 +93,19 @@ double numericValue(std::string_view text) {
                 if (exponent < exponentLimit) exponent = exponent * 10 + (text[j] - '0');
             }
             if (negativeExponent) exponent = -exponent;
+            end = j;
         }
+    }
+
+    double value = 0.0;
+    // The usual number, with no exponent or one marked E, converts as it stands: rebuilding it
+    // costs more than converting it when a file holds hundreds of thousands.
+    if (end == i || exponentMarkRead) {
+        auto [stop, error] = std::from_chars(text.data() + intStart, text.data() + end, value);
+        (void)stop;
+        if (error == std::errc::result_out_of_range)
+            value = magnitudeIsLarge(intDigits, fracDigits, exponent) ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -value : value;
     }
 
     std::string number;
@@ -104,9 +118,8 @@ double numericValue(std::string_view text) {
     number += 'e';
     number += std::to_string(exponent);
 
-    double value = 0.0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
+    auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)stop;
     if (error == std::errc::result_out_of_range) {
         value = magnitudeIsLarge(intDigits, fracDigits, exponent) ? std::numeric_limits<double>::infinity() : 0.0;
     }

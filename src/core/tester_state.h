@@ -250,6 +250,8 @@ struct Plots {
     bool graphClosing = false;
     int graphChildWindow = -1;  // the charting library's window in the graph window gg
     int graphsShown = 0;        // counts graph windows, so a click wait knows its own from a newer one
+    // What a printout of the saved graph shown says above it (the date printed is added then).
+    std::vector<std::string> graphHeading;
 };
 
 // The rows of testSetup, and what their two columns hold.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace gt {
@@ -66,6 +67,8 @@ public:
     // Prints the library's current graph: device and port name the printer (both empty: the
     // default printer; a port ending in ".pdf": that file).
     virtual std::int32_t openPrinter(std::string_view device, std::string_view port, std::int32_t copies) = 0;
+    // Lines printed above the graph by the printOut calls up to closePrinter.
+    virtual std::int32_t setPrintHeading(std::span<const std::string> lines) = 0;
     virtual std::int32_t printOut(std::int32_t window, std::int32_t mode, std::int32_t fit) = 0;
     virtual std::int32_t closePrinter() = 0;
 

@@ -39,6 +39,7 @@ public:
     std::int32_t notifyMouse(std::string_view, std::int32_t, std::int32_t) override { return fail(); }
     std::int32_t mouseStatus() override { return fail(); }
     std::int32_t openPrinter(std::string_view, std::string_view, std::int32_t) override { return fail(); }
+    std::int32_t setPrintHeading(std::span<const std::string>) override { return fail(); }
     std::int32_t printOut(std::int32_t, std::int32_t, std::int32_t) override { return fail(); }
     std::int32_t closePrinter() override { return fail(); }
     std::int32_t closeWindow(std::int32_t) override { return fail(); }

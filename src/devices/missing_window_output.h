@@ -12,8 +12,12 @@ public:
     std::string printWindow(std::string_view, std::string_view, std::string_view, std::string_view) override {
         return noScreen;
     }
-    std::string saveWindowBand(std::string_view, int, int, const std::filesystem::path&) override { return noScreen; }
-    std::string saveControlPicture(std::string_view, std::string_view, const std::filesystem::path&) override {
+    std::string printWindowBand(std::string_view, int, int, const std::vector<std::string>&, std::string_view,
+                                std::string_view) override {
+        return noScreen;
+    }
+    std::string saveWindowBand(std::string_view, int, int, const std::vector<std::string>&,
+                               const std::filesystem::path&) override {
         return noScreen;
     }
 

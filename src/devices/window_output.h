@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gt {
 
@@ -20,13 +21,15 @@ public:
     // in ".pdf": that file).
     virtual std::string printWindow(std::string_view window, std::string_view control, std::string_view device,
                                     std::string_view port) = 0;
-    // A JPEG picture of a band of the window, the window's full width, from `top` down `height`
-    // (twips from the top of the window's inside).
+    // Prints a band of the window, its full width from `top` down `height` (twips from the top
+    // of the window's inside), under the heading's lines, on one page: drawn as the window draws
+    // itself, so that its texts stay texts. Device and port as for printWindow.
+    virtual std::string printWindowBand(std::string_view window, int top, int height,
+                                        const std::vector<std::string>& heading, std::string_view device,
+                                        std::string_view port) = 0;
+    // A JPEG picture of such a band under the heading's lines.
     virtual std::string saveWindowBand(std::string_view window, int top, int height,
-                                       const std::filesystem::path& file) = 0;
-    // A JPEG picture of one control of the window.
-    virtual std::string saveControlPicture(std::string_view window, std::string_view control,
-                                           const std::filesystem::path& file) = 0;
+                                       const std::vector<std::string>& heading, const std::filesystem::path& file) = 0;
     // Shows a document (a report's PDF) in the desktop's viewer for it.
     virtual std::string showDocument(const std::filesystem::path& /*file*/) { return "there is no desktop to show it"; }
 };

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/serial_date.h"
 #include "testrun/validate_file_name.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
@@ -52,12 +54,26 @@ void reportSaved(Tester& tester, const std::string& failure, const std::filesyst
     showMessage(tester, "The picture " + file.string() + " could not be saved: " + failure + ".", "ERROR!", style);
 }
 
+// What a printout or picture of the live plot says of itself, the plot's band carrying its
+// scales, legends and time axis: the test it shows, and when it started and was taken.
+std::vector<std::string> plotHeading(Tester& tester, const std::string& taken) {
+    const auto& names = tester.state.testSetup[setupRow::nameAndOperator];
+    std::string test = names[0].empty() ? "No test" : "Test " + names[0];
+    if (!names[1].empty()) test += ", operator " + names[1];
+    std::string when;
+    if (tester.state.test.startTime > 0) when = "Started " + dateTimeText(tester.state.test.startTime) + ",  ";
+    return {test, when + taken + " " + dateTimeText(tester.host.now())};
+}
+
 void savePlotPicture(Tester& tester) {
     const auto folder = outputFolder(tester);
     if (!folder) return;
     const auto file = askPictureFile(tester, *folder, "");
     if (!file) return;
-    reportSaved(tester, tester.devices.windowOutput->saveControlPicture("mainmnu", "pic2", *file), *file);
+    reportSaved(tester,
+                tester.devices.windowOutput->saveWindowBand("mainmnu", bandTop, bandHeight,
+                                                            plotHeading(tester, "pictured"), *file),
+                *file);
 }
 
 }  // namespace
@@ -67,7 +83,7 @@ void graphActionDialog(Tester& tester) {
     showMessage(tester, "What do you want to do to this graph?\n\nOnly Redraw will keep the graph open.",
                 "Graph Action", style);
     if (style == answer::yes)
-        printWindow(tester, "mainmnu", "pic2");
+        printWindowBand(tester, "mainmnu", bandTop, bandHeight, plotHeading(tester, "printed"));
     else if (style == answer::no)
         savePlotPicture(tester);
 }
@@ -82,7 +98,10 @@ void saveWindowPicture(Tester& tester) {
     if (testName.empty() || (std::filesystem::exists(*file) && !mayWriteOver(tester)))
         file = askPictureFile(tester, *folder, testName);
     if (!file) return;
-    reportSaved(tester, tester.devices.windowOutput->saveWindowBand("mainmnu", bandTop, bandHeight, *file), *file);
+    reportSaved(tester,
+                tester.devices.windowOutput->saveWindowBand("mainmnu", bandTop, bandHeight,
+                                                            plotHeading(tester, "pictured"), *file),
+                *file);
 }
 
 }  // namespace gt

@@ -1,10 +1,13 @@
 #include "graphs/graph_window.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/install_path.h"
+#include "core/serial_date.h"
 #include "core/text_file.h"
 #include "core/waits.h"
 #include "ui/dialogs.h"
@@ -99,6 +102,9 @@ void printChartingGraph(Tester& tester) {
     if (!destination) return;
     auto& chart = *tester.devices.chartingLibrary;
     chart.openPrinter(destination->device, destination->port, 1);
+    std::vector<std::string> heading = tester.state.plots.graphHeading;
+    heading.push_back("Printed " + dateTimeText(tester.host.now()));
+    chart.setPrintHeading(heading);
     chart.printOut(0, 1, 2);
     chart.closePrinter();
     tellWherePrinted(tester, *destination);

@@ -23,8 +23,9 @@ Form& showGraphWindow(Tester& tester);
 // library stops answering.
 void waitForGraphClick(Tester& tester);
 
-// Prints the charting library's current graph: on the printer, else to a PDF file the operator
-// is told about.
+// Prints the charting library's current graph under its heading (what the graph shows, each
+// test's set-up, the date printed): on the printer, else to a PDF file the operator is told
+// about.
 void printChartingGraph(Tester& tester);
 
 }  // namespace gt

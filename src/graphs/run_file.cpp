@@ -48,7 +48,7 @@ bool isBlank(std::string_view line) { return line.find_first_not_of(" \t") == st
 
 RunFileRead readRunFile(const std::filesystem::path& path, bool metricUnits, Plots& plots) {
     const std::string bytes = readFileBytes(path);
-    const std::vector<std::string> lines = splitLines(bytes);
+    const std::vector<std::string_view> lines = lineViews(bytes);
     // A last line without its line end is a record whose writing was cut short.
     const std::size_t whole = !lines.empty() && !endsWithLineEnd(bytes) ? lines.size() - 1 : lines.size();
     const std::size_t first = !lines.empty() && lines.front().starts_with("Date") ? 1 : 0;

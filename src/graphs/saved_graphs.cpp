@@ -11,6 +11,7 @@
 #include "core/numeric_text.h"
 #include "core/waits.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_heading.h"
 #include "graphs/graph_thinning.h"
 #include "graphs/graph_window.h"
 #include "graphs/run_file.h"
@@ -223,6 +224,7 @@ void graphNamedTest(Tester& tester, const std::string& name, int wear, int effic
 
     closeGraphWindow(tester);
     showGraphWindow(tester);
+    tester.state.plots.graphHeading = {title, setupHeadingLine(titleName(*name), *runFile)};
     const int records = range->second - range->first + 1;
     if (!drawPanels(tester, title, panels, timeAxisStyle(std::min(records, mostGraphPoints)))) {
         closeGraphWindow(tester);
@@ -295,6 +297,9 @@ void graphParameterOverTests(Tester& tester, int parameter) {
 
     closeGraphWindow(tester);
     showGraphWindow(tester);
+    auto& heading = tester.state.plots.graphHeading;
+    heading = {title};
+    for (const auto& test : tests) heading.push_back(setupHeadingLine(titleName(test.name), test.runFile));
     const int share = overlayPointShare(static_cast<int>(tests.size()), longestRange(ranges));
     drawOverlay(tester, title, axisTitle(tester, parameter), curves, timeAxisStyle(share));
     pauseBriefly(tester.host);

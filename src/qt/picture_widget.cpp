@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include "qt/qt_units.h"
@@ -27,6 +28,7 @@ void PictureWidget::mirror(const Picture& picture, const QFont& font, double lin
     font_ = font;
     lineScale_ = lineScale;
     clearCount_ = picture.clearCount;
+    picture_ = &picture;
     if (whole) {
         redraw(picture);
     } else if (hasGrown(picture)) {
@@ -68,23 +70,25 @@ void PictureWidget::draw(const Picture& picture, std::size_t from) {
     }
     for (std::size_t i = from; i < picture.ops.size(); ++i) {
         const DrawOp& op = picture.ops[i];
-        QPen pen(qtColor(op.color), penWidth(op), Qt::SolidLine, Qt::RoundCap);
-        painter.setPen(pen);
-        const QPointF start = toCanvas(op.x1, op.y1);
-        switch (op.kind) {
-            case DrawOp::Kind::Line: painter.drawLine(start, toCanvas(op.x2, op.y2)); break;
-            case DrawOp::Kind::Point: painter.drawPoint(start); break;
-            case DrawOp::Kind::Polyline:
-                drawPolyline(painter, op, 0);
-                polylines_.push_back({i, op.points.size()});
-                break;
-            case DrawOp::Kind::Text:
-                // Printed text hangs from its position, as a picture box prints.
-                painter.drawText(start + QPointF(0, painter.fontMetrics().ascent()), QString::fromStdString(op.text));
-                break;
-        }
+        drawOp(painter, op);
+        if (op.kind == DrawOp::Kind::Polyline) polylines_.push_back({i, op.points.size()});
     }
     drawnOps_ = picture.ops.size();
+}
+
+void PictureWidget::drawOp(QPainter& painter, const DrawOp& op) const {
+    QPen pen(qtColor(op.color), penWidth(op), Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(pen);
+    const QPointF start = toCanvas(op.x1, op.y1);
+    switch (op.kind) {
+        case DrawOp::Kind::Line: painter.drawLine(start, toCanvas(op.x2, op.y2)); break;
+        case DrawOp::Kind::Point: painter.drawPoint(start); break;
+        case DrawOp::Kind::Polyline: drawPolyline(painter, op, 0); break;
+        case DrawOp::Kind::Text:
+            // Printed text hangs from its position, as a picture box prints.
+            painter.drawText(start + QPointF(0, painter.fontMetrics().ascent()), QString::fromStdString(op.text));
+            break;
+    }
 }
 
 // The corners that fall in one pixel column are drawn as the column's first, lowest, highest
@@ -124,7 +128,7 @@ QPolygonF PictureWidget::canvasCorners(const DrawOp& op, std::size_t fromCorner)
     return corners;
 }
 
-void PictureWidget::drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner) {
+void PictureWidget::drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner) const {
     const QPolygonF corners = canvasCorners(op, fromCorner);
     // A curve of thousands of records is read after hours at the window's size: smoothed, its
     // slopes read as slopes rather than as stairs.
@@ -160,7 +164,19 @@ void PictureWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = contentsRect();
     painter.fillRect(area, qtColor(backColor_));
-    if (!canvas_.isNull()) painter.drawPixmap(area.topLeft(), canvas_);
+    const auto engine = painter.paintEngine()->type();
+    if (picture_ && (engine == QPaintEngine::Picture || engine == QPaintEngine::Pdf)) {
+        // Drawn for a printout: lines stay lines and texts texts.
+        painter.save();
+        painter.translate(area.topLeft());
+        painter.setClipRect(QRect(QPoint(), area.size()));
+        painter.setFont(font_);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const DrawOp& op : picture_->ops) drawOp(painter, op);
+        painter.restore();
+    } else if (!canvas_.isNull()) {
+        painter.drawPixmap(area.topLeft(), canvas_);
+    }
     drawFrame(&painter);
 }
 

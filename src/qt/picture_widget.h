@@ -49,9 +49,10 @@ private:
     void redraw(const Picture& picture);
     bool hasGrown(const Picture& picture) const;
     void draw(const Picture& picture, std::size_t from);
+    void drawOp(QPainter& painter, const DrawOp& op) const;
     QPolygonF canvasCorners(const DrawOp& op, std::size_t fromCorner) const;
     double penWidth(const DrawOp& op) const;
-    void drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner);
+    void drawPolyline(QPainter& painter, const DrawOp& op, std::size_t fromCorner) const;
 
     QPixmap canvas_;
     Scale scale_;
@@ -66,6 +67,10 @@ private:
     };
     std::vector<DrawnPolyline> polylines_;
     bool drawn_ = false;
+    // The display list last mirrored, its control's: a printout draws it whole, sharp at the
+    // page's size, in place of the canvas's pixels. Taking a window's widgets for a print syncs
+    // them with the loaded windows first, so the control is there and this is its list.
+    const Picture* picture_ = nullptr;
 };
 
 }  // namespace gt

@@ -24,6 +24,29 @@ QFont sizedFont(int hundredths, bool bold) {
     return font;
 }
 
+// A curve wider than a pixel and antialiased is stroked by the raster engine as one outline,
+// whose filling takes time that grows much faster than its length: 20 to 30 ms for the thousand
+// corners of a long test, where the same line stroked in short runs takes a few. Runs of eight
+// corners look the same (a run of one shows seams in a dense curve); printouts keep one line.
+class CurveInRuns : public QCPGraph {
+public:
+    using QCPGraph::QCPGraph;
+
+protected:
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override {
+        if (painter->modes().testFlag(QCPPainter::pmVectorized)) {
+            QCPGraph::drawLinePlot(painter, lines);
+            return;
+        }
+        if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) return;
+        applyDefaultAntialiasingHint(painter);
+        constexpr qsizetype run = 8;
+        // Each run starts on the last point of the one before, so the line is unbroken.
+        for (qsizetype start = 0; start + 1 < lines.size(); start += run)
+            drawPolyline(painter, lines.mid(start, std::min(run + 1, lines.size() - start)));
+    }
+};
+
 QCPTextElement* titleOf(QCustomPlot& plot) { return qobject_cast<QCPTextElement*>(plot.plotLayout()->element(0, 0)); }
 
 // Room above and below the highest and lowest values, so that no curve runs along a frame.
@@ -210,7 +233,8 @@ std::int32_t QCustomPlotCharting::show(std::int32_t, std::int32_t, std::int32_t)
             time.push_back(graph_.distances[at]);
             value.push_back(graph_.amplitudes[at]);
         }
-        QCPGraph* curve = plot->addGraph();
+        // The plot owns its curves.
+        auto* curve = new CurveInRuns(plot->xAxis, plot->yAxis);
         const std::int32_t color =
             static_cast<std::size_t>(k) < graph_.colors.size() ? graph_.colors[static_cast<std::size_t>(k)] : 9 + k;
         curve->setPen(QPen(qtColor(paletteColor(color)), 1.5));
@@ -273,6 +297,12 @@ std::int32_t QCustomPlotCharting::openPrinter(std::string_view device, std::stri
     return ok;
 }
 
+std::int32_t QCustomPlotCharting::setPrintHeading(std::span<const std::string> lines) {
+    if (!printer_) return failed;
+    printHeading_.assign(lines.begin(), lines.end());
+    return ok;
+}
+
 std::int32_t QCustomPlotCharting::printOut(std::int32_t window, std::int32_t, std::int32_t) {
     const auto found = children_.find(window == 0 ? currentChild_ : window);
     if (!printer_ || found == children_.end() || !found->second) return failed;
@@ -280,9 +310,22 @@ std::int32_t QCustomPlotCharting::printOut(std::int32_t window, std::int32_t, st
     QCPPainter painter;
     if (!painter.begin(printer_.get())) return failed;
     painter.setMode(QCPPainter::pmVectorized);
-    // The whole window on the page, as large as it fits without distortion.
     const QRect page = painter.viewport();
-    const double fit = std::min(page.width() / double(child.width()), page.height() / double(child.height()));
+    // The heading's lines first, the first in bold, then a gap of half a line.
+    int headingHeight = 0;
+    for (std::size_t line = 0; line < printHeading_.size(); ++line) {
+        painter.setFont(sizedFont(120, line == 0));
+        painter.setPen(Qt::black);
+        const int lineHeight = painter.fontMetrics().lineSpacing();
+        painter.drawText(QRect(0, headingHeight, page.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdString(printHeading_[line]));
+        headingHeight += lineHeight;
+    }
+    if (headingHeight > 0) headingHeight += painter.fontMetrics().lineSpacing() / 2;
+    // The whole window below, as large as it fits without distortion.
+    const double fit =
+        std::min(page.width() / double(child.width()), (page.height() - headingHeight) / double(child.height()));
+    painter.translate(0, headingHeight);
     painter.scale(fit, fit);
     for (QCustomPlot* plot : child.findChildren<QCustomPlot*>(Qt::FindDirectChildrenOnly)) {
         painter.save();
@@ -297,6 +340,7 @@ std::int32_t QCustomPlotCharting::printOut(std::int32_t window, std::int32_t, st
 std::int32_t QCustomPlotCharting::closePrinter() {
     if (!printer_) return failed;
     printer_.reset();
+    printHeading_.clear();
     return ok;
 }
 

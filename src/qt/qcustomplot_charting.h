@@ -54,6 +54,7 @@ public:
     std::int32_t notifyMouse(std::string_view window, std::int32_t message, std::int32_t mode) override;
     std::int32_t mouseStatus() override;
     std::int32_t openPrinter(std::string_view device, std::string_view port, std::int32_t copies) override;
+    std::int32_t setPrintHeading(std::span<const std::string> lines) override;
     std::int32_t printOut(std::int32_t window, std::int32_t mode, std::int32_t fit) override;
     std::int32_t closePrinter() override;
     std::int32_t closeWindow(std::int32_t window) override;
@@ -85,6 +86,7 @@ private:
     bool mouseWatched_ = false;
     bool clicked_ = false;
     std::unique_ptr<QPrinter> printer_;
+    std::vector<std::string> printHeading_;
 };
 
 }  // namespace gt

@@ -14,10 +14,10 @@ public:
     std::string defaultPrinter() override;
     std::string printWindow(std::string_view window, std::string_view control, std::string_view device,
                             std::string_view port) override;
-    std::string saveWindowBand(std::string_view window, int top, int height,
+    std::string printWindowBand(std::string_view window, int top, int height, const std::vector<std::string>& heading,
+                                std::string_view device, std::string_view port) override;
+    std::string saveWindowBand(std::string_view window, int top, int height, const std::vector<std::string>& heading,
                                const std::filesystem::path& file) override;
-    std::string saveControlPicture(std::string_view window, std::string_view control,
-                                   const std::filesystem::path& file) override;
     std::string showDocument(const std::filesystem::path& file) override;
 
 private:

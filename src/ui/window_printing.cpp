@@ -27,17 +27,35 @@ void tellWherePrinted(Tester& tester, const PrintDestination& destination) {
                 style);
 }
 
-void printWindow(Tester& tester, const std::string& window, const std::string& control) {
+namespace {
+
+// Prints through `print` (given the destination's device and port) and reports a failure.
+template <typename Print>
+void printTo(Tester& tester, const std::string& window, Print print) {
     const auto destination = choosePrintDestination(tester, window);
     if (!destination) return;
-    const std::string failure =
-        tester.devices.windowOutput->printWindow(window, control, destination->device, destination->port);
+    const std::string failure = print(destination->device, destination->port);
     if (!failure.empty()) {
         int style = style::ok;
         showMessage(tester, "The window could not be printed: " + failure + ".", "ERROR!", style);
         return;
     }
     tellWherePrinted(tester, *destination);
+}
+
+}  // namespace
+
+void printWindow(Tester& tester, const std::string& window, const std::string& control) {
+    printTo(tester, window, [&](const std::string& device, const std::string& port) {
+        return tester.devices.windowOutput->printWindow(window, control, device, port);
+    });
+}
+
+void printWindowBand(Tester& tester, const std::string& window, int top, int height,
+                     const std::vector<std::string>& heading) {
+    printTo(tester, window, [&](const std::string& device, const std::string& port) {
+        return tester.devices.windowOutput->printWindowBand(window, top, height, heading, device, port);
+    });
 }
 
 void offerWindowPrint(Tester& tester, const std::string& window) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/tester.h"
 
@@ -27,6 +28,10 @@ void tellWherePrinted(Tester& tester, const PrintDestination& destination);
 
 // Prints a program window as shown (or one control of it), on one page, and reports a failure.
 void printWindow(Tester& tester, const std::string& window, const std::string& control = {});
+// Prints a band of a program window (twips from the top of its inside, its full width) under the
+// heading's lines, on one page, and reports a failure.
+void printWindowBand(Tester& tester, const std::string& window, int top, int height,
+                     const std::vector<std::string>& heading);
 
 // The print offer of a program window (a click on its background): unless printer.no,
 // "Print this form?" (HARDCOPY, Yes/No, No preselected); Yes prints it.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "calibration/calibration_dates.h"
 #include "calibration/calibration_file.h"
@@ -92,6 +94,15 @@ TEST_F(SealTorqueWindow, ASecondRunStartsAfresh) {
     at(20 * 60, "seal_cal", [this](Form& form) {
         EXPECT_NE(form("spdrv", 4).caption, "");
         EXPECT_NEAR(numericValue(form("sts", 1).text), signals.settings().sealDragVoltsPerRpm[1], 2e-6);
+        // Volts shown to the tenth of a millivolt an operator reads; the fit above took them as
+        // kept, to the tenth of a microvolt.
+        const std::regex shownVolts("-?\\d+\\.\\d{4}");
+        for (int motor = 0; motor < 2; ++motor) {
+            std::vector<std::string> shown{form("ave_read", motor).caption};
+            for (int j = 0; j < 5; ++j) shown.push_back(form(motor == 0 ? "spdlv" : "spdrv", j).caption);
+            shown.insert(shown.end(), form("last10", motor).items.begin(), form("last10", motor).items.end());
+            for (const auto& volts : shown) EXPECT_TRUE(std::regex_match(volts, shownVolts)) << volts;
+        }
         type(form, "rpms", 4, "");
         click(form, "start");
         EXPECT_EQ(form("spdrv", 0).caption, "");
@@ -200,11 +211,12 @@ TEST(SealLineFit, StopsAtTheFirstMotorShortOfPoints) {
     for (bool leftShort : {true, false}) {
         SealTorqueRun run(fx.tester);
         auto form = buildSealTorqueWindow(run);
-        for (int j = 0; j < 4; ++j) {
-            form->operator()("spdlv", j).caption = leftShort && j == 3 ? "" : std::to_string(2.46 + 0.01 * j);
-            form->operator()("spdrv", j).caption = !leftShort && j == 3 ? "" : "2.5";
+        run.form = form.get();
+        for (std::size_t j = 0; j < 4; ++j) {
+            run.stepAverage[0][j] = leftShort && j == 3 ? 0 : 2.46 + 0.01 * static_cast<double>(j);
+            run.stepAverage[1][j] = !leftShort && j == 3 ? 0 : 2.5;
         }
-        fx.host.post([&] { fitSealTorqueLines(fx.tester, *form); });
+        fx.host.post([&] { fitSealTorqueLines(run); });
         fx.host.runUntil([&] { return messages->size() == (leftShort ? 1u : 2u); }, 60);
         EXPECT_EQ((*form)("sts", 0).text.empty(), leftShort);
         EXPECT_EQ((*form)("sts", 1).text, "");

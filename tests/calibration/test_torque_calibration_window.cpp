@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "calibration/calibration_dates.h"
 #include "calibration/calibration_file.h"
@@ -223,6 +225,15 @@ TEST_F(TorqueCalibrationWindow, Step2FitsTheSealDragAndASecondRunStartsAfresh) {
         EXPECT_NEAR(numericValue(form("sts").text), s.sealDragVoltsPerRpm[0], 1e-6);
         EXPECT_NEAR(numericValue(form("sti").text), s.sealDragVoltsAtFirstTurn[0], 2e-3);
         EXPECT_GT(numericValue(form("rss").caption), 0.99);
+        // The readings and the speeds' averages shown to the tenth of a millivolt an operator
+        // reads (the fit above took the averages as kept, to the tenth of a microvolt); the
+        // average that is typed into the pairs stays as kept.
+        const std::regex shownVolts("-?\\d+\\.\\d{4}");
+        EXPECT_TRUE(std::regex_match(form("ave_read").caption, std::regex("-?\\d+\\.\\d{7}")));
+        std::vector<std::string> shown;
+        for (int j = 0; j < 5; ++j) shown.push_back(form("spdv", j).caption);
+        shown.insert(shown.end(), form("Last10").items.begin(), form("Last10").items.end());
+        for (const auto& volts : shown) EXPECT_TRUE(std::regex_match(volts, shownVolts)) << volts;
         type(form, "rpms", 4, "");
         click(form, "run2");
     });

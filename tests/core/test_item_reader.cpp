@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,15 @@ TEST(ReadFileBytes, DropsALeadingByteOrderMark) {
     EXPECT_TRUE(readLines(dir / "oper.inp").empty());
     dir.write("oper.inp", "a\xEF\xBB\xBF");
     EXPECT_EQ(readFileBytes(dir / "oper.inp"), "a\xEF\xBB\xBF");
+}
+
+// A file is read in one piece of the size it tells; one that tells none (the kernel's files say
+// 0 bytes) is read to its end all the same.
+TEST(ReadFileBytes, ReadsAFileThatTellsNoSizeToItsEnd) {
+    ASSERT_EQ(std::filesystem::file_size("/proc/self/status"), 0u);
+    const std::string status = readFileBytes("/proc/self/status");
+    EXPECT_TRUE(status.starts_with("Name:")) << status;
+    EXPECT_NE(status.find("\nPid:"), std::string::npos);
 }
 
 }  // namespace

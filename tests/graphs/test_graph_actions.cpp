@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "core/form_events.h"
 #include "graphs/graph_actions.h"
 #include "graphs/graph_fixture.h"
@@ -27,36 +29,57 @@ TEST(GraphAction, RedrawLeavesThePlotAsItIs) {
     EXPECT_TRUE(fx.prompts().empty());
 }
 
-// Print renders the live plot itself (never the charting library's last graph): on the printer,
-// or into a PDF when there is none.
-TEST(GraphAction, PrintRendersTheLivePlot) {
+// The heading of a printout or picture of the live plot, its time of taking left out: the
+// operator's answers take time of their own (the Qt printout's test reads the time on the page).
+std::string heading(const std::string& test, const std::string& started, const std::string& taken) {
+    return "[" + test + " | " + started + taken + " <time>]";
+}
+
+std::vector<std::string> withoutTimesTaken(std::vector<std::string> calls) {
+    const std::regex taken("(printed|pictured) \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\]");
+    for (auto& call : calls) call = std::regex_replace(call, taken, "$1 <time>]");
+    return calls;
+}
+
+// Print renders the live plot's band of the main window with its scales, legends and time axis
+// under a heading that names the test and says when (never the charting library's last graph):
+// on the printer, or into a PDF when there is none.
+TEST(GraphAction, PrintRendersTheLivePlotUnderItsHeading) {
     GraphFixture fx;
     fx.answer({}, {}, {{"Graph Action", {"yes", "yes"}}});
     fx.windowOutput.printer = "office";
+    fx.tester.state.testSetup[setupRow::nameAndOperator] = {"T42", "smith"};
+    fx.tester.state.test.startTime = 46027.25;
     graphActionDialog(fx.tester);
     fx.windowOutput.printer = "";
+    fx.tester.state.testSetup[setupRow::nameAndOperator] = {"", ""};
+    fx.tester.state.test.startTime = 0;
     graphActionDialog(fx.tester);
     const auto pdf = (fx.installDir.path() / "pictures" / "mainmnu-1.pdf").string();
-    EXPECT_EQ(fx.windowOutput.calls, (std::vector<std::string>{"printWindow mainmnu pic2 \"\" \"\"",
-                                                               "printWindow mainmnu pic2 \"\" \"" + pdf + "\""}));
+    EXPECT_EQ(withoutTimesTaken(fx.windowOutput.calls),
+              (std::vector<std::string>{
+                  "printWindowBand mainmnu 4840 4100 " +
+                      heading("Test T42, operator smith", "Started 2026-01-05 06:00:00,  ", "printed") + " \"\" \"\"",
+                  "printWindowBand mainmnu 4840 4100 " + heading("No test", "", "printed") + " \"\" \"" + pdf + "\""}));
     EXPECT_TRUE(fx.charting.calls.empty());
     EXPECT_EQ(textsOf(*fx.messages).back(), "There is no printer here: the printout is the file " + pdf + ".");
 }
 
 // Save asks for a name; a name in use asks before writing over it, and No asks for the name again
-// with the previous one proposed.
+// with the previous one proposed. The picture is the band a printout shows, under its heading.
 TEST(GraphAction, SaveKeepsThePlotAsAPictureAndAsksBeforeWritingOverOne) {
     GraphFixture fx;
     fx.answer({}, {"plot1", "plot1", "plot1"},
               {{"Graph Action", {"no", "no"}}, {"Saving graph - filename conflict", {"no", "yes"}}});
+    fx.tester.state.testSetup[setupRow::nameAndOperator] = {"T42", ""};
     graphActionDialog(fx.tester);
     EXPECT_TRUE(fx.installDir.exists("pictures/plot1.jpeg"));
     graphActionDialog(fx.tester);
     EXPECT_EQ(fx.prompts(),
               (std::vector<AskedPrompt>{{nameQuestion, ""}, {nameQuestion, ""}, {nameQuestion, "plot1"}}));
     EXPECT_EQ(textsOf(*fx.messages), (std::vector<std::string>{graphAction, graphAction, conflict, conflict}));
-    EXPECT_EQ(fx.windowOutput.calls, (std::vector<std::string>{"saveControlPicture mainmnu pic2 plot1.jpeg",
-                                                               "saveControlPicture mainmnu pic2 plot1.jpeg"}));
+    const std::string call = "saveWindowBand mainmnu 4840 4100 " + heading("Test T42", "", "pictured") + " plot1.jpeg";
+    EXPECT_EQ(withoutTimesTaken(fx.windowOutput.calls), (std::vector<std::string>{call, call}));
 }
 
 TEST(GraphAction, AnInvalidNameOrAFailedSaveIsReported) {
@@ -79,7 +102,9 @@ TEST(WindowPicture, IsSavedUnderTheTestsNameInThePicturesFolder) {
     fx.tester.state.testSetup[setupRow::nameAndOperator][0] = "T17";
     fx.answer({}, {});
     saveWindowPicture(fx.tester);
-    EXPECT_EQ(fx.windowOutput.calls, std::vector<std::string>{"saveWindowBand mainmnu 4840 4100 T17.jpeg"});
+    EXPECT_EQ(withoutTimesTaken(fx.windowOutput.calls),
+              std::vector<std::string>{"saveWindowBand mainmnu 4840 4100 " + heading("Test T17", "", "pictured") +
+                                       " T17.jpeg"});
     EXPECT_TRUE(fx.installDir.exists("shots/T17.jpeg"));
     EXPECT_TRUE(fx.messages->empty());
 }
@@ -94,8 +119,10 @@ TEST(WindowPicture, AsksForANameWithoutATestOrBeforeWritingOver) {
     fx.tester.state.testSetup[setupRow::nameAndOperator][0] = "T17";
     saveWindowPicture(fx.tester);
     EXPECT_EQ(fx.prompts(), (std::vector<AskedPrompt>{{nameQuestion, ""}, {nameQuestion, "T17"}}));
-    EXPECT_EQ(fx.windowOutput.calls, (std::vector<std::string>{"saveWindowBand mainmnu 4840 4100 bench.jpeg",
-                                                               "saveWindowBand mainmnu 4840 4100 T18.jpeg"}));
+    EXPECT_EQ(withoutTimesTaken(fx.windowOutput.calls),
+              (std::vector<std::string>{
+                  "saveWindowBand mainmnu 4840 4100 " + heading("No test", "", "pictured") + " bench.jpeg",
+                  "saveWindowBand mainmnu 4840 4100 " + heading("Test T17", "", "pictured") + " T18.jpeg"}));
     EXPECT_EQ(fx.installDir.read("pictures/T17.jpeg"), "earlier");
 }
 

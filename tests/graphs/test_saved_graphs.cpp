@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "core/form_events.h"
 #include "graphs/graph_fixture.h"
 #include "graphs/saved_graphs.h"
@@ -200,6 +202,17 @@ struct GraphPrint {
 
 class GraphPrints : public ::testing::TestWithParam<GraphPrint> {};
 
+// The printing calls made, the time printed left out: the operator's answers take time of their
+// own (the Qt printout's test reads the date on the page).
+std::vector<std::string> printingCalls(GraphFixture& fx) {
+    const std::regex printed("Printed \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+    std::vector<std::string> printing;
+    for (const auto& call : fx.charting.calls)
+        if (call.find("Print") != std::string::npos || call.find("print") != std::string::npos)
+            printing.push_back(std::regex_replace(call, printed, "Printed <time>"));
+    return printing;
+}
+
 // Yes to "Print this graph?": the printer when there is one, else a PDF the operator is told of;
 // printer.no takes the question away.
 TEST_P(GraphPrints, GoWhereThereIsAPrinter) {
@@ -210,10 +223,7 @@ TEST_P(GraphPrints, GoWhereThereIsAPrinter) {
     fx.answer({"gear7"}, range("0", "30"), {{"HARDCOPY", {"yes"}}});
     graphSavedTest(fx.tester, 1, 0, 0, 0);
 
-    std::vector<std::string> printing;
-    for (const auto& call : fx.charting.calls)
-        if (call.find("Print") != std::string::npos || call.find("print") != std::string::npos)
-            printing.push_back(call);
+    const auto printing = printingCalls(fx);
     const std::string pdf = (fx.installDir.path() / "pictures" / "gg-1.pdf").string();
     std::vector<std::string> expected;
     for (std::string call : GetParam().expectedCalls) {
@@ -229,21 +239,45 @@ TEST_P(GraphPrints, GoWhereThereIsAPrinter) {
     EXPECT_EQ(textsOf(*fx.messages), messages);
 }
 
+// The graph's title, the test's set-up as its .stp holds it (the fixture's names the operator
+// alone), the date printed.
+const std::string heading = "setPrintHeading([gear7(blue) | gear7: operator smith | Printed <time>]) -> 0";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GraphPrints,
-    ::testing::Values(GraphPrint{"Printer",
-                                 "office",
-                                 false,
-                                 {"openPrinter(\"\", \"\", 1) -> 0", "printOut(0, 1, 2) -> 0", "closePrinter() -> 0"},
-                                 {"Print this graph?"}},
-                      GraphPrint{
-                          "NoPrinter",
-                          "",
-                          false,
-                          {"openPrinter(\"\", \"PDF\", 1) -> 0", "printOut(0, 1, 2) -> 0", "closePrinter() -> 0"},
-                          {"Print this graph?", "There is no printer here: the printout is the file PDF."}},
-                      GraphPrint{"PrinterNoMarker", "office", true, {}, {}}),
+    ::testing::Values(
+        GraphPrint{"Printer",
+                   "office",
+                   false,
+                   {"openPrinter(\"\", \"\", 1) -> 0", heading, "printOut(0, 1, 2) -> 0", "closePrinter() -> 0"},
+                   {"Print this graph?"}},
+        GraphPrint{"NoPrinter",
+                   "",
+                   false,
+                   {"openPrinter(\"\", \"PDF\", 1) -> 0", heading, "printOut(0, 1, 2) -> 0", "closePrinter() -> 0"},
+                   {"Print this graph?", "There is no printer here: the printout is the file PDF."}},
+        GraphPrint{"PrinterNoMarker", "office", true, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A graph of two tests printed: each test's line of set-up under the title, in the files' units,
+// what a set-up leaves empty left out.
+TEST(OverlayPrint, HeadsThePrintoutWithEachTestsSetUp) {
+    GraphFixture fx;
+    fx.storeTest("gear1", fx.runFile(6, 5, 0.001));
+    fx.installDir.write("3-2026/gear1/gear1.stp",
+                        "gear1\r\njones\r\n32\r\n32\r\n8\r\n8\r\n20\r\n20\r\nsteel\r\nbronze\r\n4.000\r\n1000\r\n"
+                        "100\r\n1000\r\n");
+    fx.storeTest("gear2", fx.runFile(5, 5, 0.002));
+    fx.answer({"gear1", "gear2", ""}, range("0", "20"), {{"HARDCOPY", {"yes"}}});
+    graphParameterOverTests(fx.tester, 1);
+
+    const auto printing = printingCalls(fx);
+    ASSERT_EQ(printing.size(), 4u);
+    EXPECT_EQ(printing[1],
+              "setPrintHeading([gear1 (blue) vs gear2 (green) | gear1: torque 100 in-lb, speed 1000 RPM, "
+              "steel / bronze, 32 teeth, 1000 h, operator jones | gear2: operator smith | "
+              "Printed <time>]) -> 0");
+}
 
 }  // namespace
 }  // namespace gt

@@ -11,6 +11,12 @@ std::string leaveFile(const std::string& failure, const std::filesystem::path& f
     return failure;
 }
 
+std::string band(std::string_view window, int top, int height, const std::vector<std::string>& heading) {
+    std::string joined;
+    for (const auto& line : heading) joined += (joined.empty() ? "" : " | ") + line;
+    return std::string(window) + " " + std::to_string(top) + " " + std::to_string(height) + " [" + joined + "]";
+}
+
 }  // namespace
 
 std::string RecordingWindowOutput::printWindow(std::string_view window, std::string_view control,
@@ -20,17 +26,18 @@ std::string RecordingWindowOutput::printWindow(std::string_view window, std::str
     return port.empty() ? failure : leaveFile(failure, port);
 }
 
-std::string RecordingWindowOutput::saveWindowBand(std::string_view window, int top, int height,
-                                                  const std::filesystem::path& file) {
-    calls.push_back("saveWindowBand " + std::string(window) + " " + std::to_string(top) + " " + std::to_string(height) +
-                    " " + file.filename().string());
-    return leaveFile(failure, file);
+std::string RecordingWindowOutput::printWindowBand(std::string_view window, int top, int height,
+                                                   const std::vector<std::string>& heading, std::string_view device,
+                                                   std::string_view port) {
+    calls.push_back("printWindowBand " + band(window, top, height, heading) + " \"" + std::string(device) + "\" \"" +
+                    std::string(port) + "\"");
+    return port.empty() ? failure : leaveFile(failure, port);
 }
 
-std::string RecordingWindowOutput::saveControlPicture(std::string_view window, std::string_view control,
-                                                      const std::filesystem::path& file) {
-    calls.push_back("saveControlPicture " + std::string(window) + " " + std::string(control) + " " +
-                    file.filename().string());
+std::string RecordingWindowOutput::saveWindowBand(std::string_view window, int top, int height,
+                                                  const std::vector<std::string>& heading,
+                                                  const std::filesystem::path& file) {
+    calls.push_back("saveWindowBand " + band(window, top, height, heading) + " " + file.filename().string());
     return leaveFile(failure, file);
 }
 

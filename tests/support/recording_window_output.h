@@ -7,8 +7,8 @@
 
 namespace gt::testing {
 
-// Window printing and pictures written down, one line a call. Pictures and printouts to a file
-// leave a small file behind, so that the program finds them there the next time.
+// Window printing and pictures written down, one line a call (a heading's lines joined by " | "). Pictures and
+// printouts to a file leave a small file behind, so that the program finds them there the next time.
 class RecordingWindowOutput : public WindowOutput {
 public:
     std::vector<std::string> calls;
@@ -18,10 +18,10 @@ public:
     std::string defaultPrinter() override { return printer; }
     std::string printWindow(std::string_view window, std::string_view control, std::string_view device,
                             std::string_view port) override;
-    std::string saveWindowBand(std::string_view window, int top, int height,
+    std::string printWindowBand(std::string_view window, int top, int height, const std::vector<std::string>& heading,
+                                std::string_view device, std::string_view port) override;
+    std::string saveWindowBand(std::string_view window, int top, int height, const std::vector<std::string>& heading,
                                const std::filesystem::path& file) override;
-    std::string saveControlPicture(std::string_view window, std::string_view control,
-                                   const std::filesystem::path& file) override;
     std::string showDocument(const std::filesystem::path& file) override;
 };
 

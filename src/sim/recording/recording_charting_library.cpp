@@ -156,6 +156,11 @@ std::int32_t RecordingChartingLibrary::openPrinter(std::string_view device, std:
     return record("openPrinter", joined(quoted(device), quoted(port), number(copies)), 0,
                   [&](ChartingLibrary& c) { return c.openPrinter(device, port, copies); });
 }
+std::int32_t RecordingChartingLibrary::setPrintHeading(std::span<const std::string> lines) {
+    std::string texts = "[";
+    for (const auto& line : lines) texts += (texts.size() == 1 ? "" : " | ") + line;
+    return record("setPrintHeading", texts + "]", 0, [&](ChartingLibrary& c) { return c.setPrintHeading(lines); });
+}
 std::int32_t RecordingChartingLibrary::printOut(std::int32_t window, std::int32_t mode, std::int32_t fit) {
     return record("printOut", joined(number(window), number(mode), number(fit)), 0,
                   [&](ChartingLibrary& c) { return c.printOut(window, mode, fit); });
