@@ -224,7 +224,7 @@ void graphNamedTest(Tester& tester, const std::string& name, int wear, int effic
 
     closeGraphWindow(tester);
     showGraphWindow(tester);
-    tester.state.plots.graphHeading = {title, setupHeadingLine(titleName(*name), *runFile)};
+    tester.state.plots.graphHeading = {title, setupHeadingLine(titleName(name), *runFile)};
     const int records = range->second - range->first + 1;
     if (!drawPanels(tester, title, panels, timeAxisStyle(std::min(records, mostGraphPoints)))) {
         closeGraphWindow(tester);

@@ -122,7 +122,7 @@ TEST_F(ScaleTest, PictureOfABandOfTheWindowTakesTheBandAsShown) {
     windows.setZoomPercent(200);
     renderer.sync();
     // The label's band: at 200 % it stands twice as low and is twice as high.
-    ASSERT_EQ(output.saveWindowBand("dlg", label.rect.top, label.rect.height, dir / "band.jpg"), "");
+    ASSERT_EQ(output.saveWindowBand("dlg", label.rect.top, label.rect.height, {}, dir / "band.jpg"), "");
     const QImage band(QString::fromStdString((dir / "band.jpg").string()));
     EXPECT_EQ(band.size(), QSize(renderer.insideOf(form)->width(), expected(label.rect, 2).height()));
     // The label's caption is in it: dark pixels of its letters.
