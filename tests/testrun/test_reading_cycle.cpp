@@ -136,6 +136,7 @@ TEST(ReadingCycle, ATestThatEndsInTheSealPauseIsCompleteWithoutTorque) {
     fx.tester.timers.sealTorqueTimer.setInterval(60000);
     fx.tester.timers.sealTorqueTimer.setEnabled(true);
     fx.tester.state.defaults.sealTorqueDelayMinutes = 240;
+    fx.tester.state.test.sealPauseEnd = fx.host.now() + 240.0 / 1440;
     fx.tester.state.test.testEndTime = fx.host.now() + 2.5 / 1440;
     fx.runFor(600);
     EXPECT_EQ((*fx.main)("tei").caption, "Test Complete. Select Stop Test.");
