@@ -7,15 +7,13 @@
 
 #include "core/item_reader.h"
 #include "core/text_file.h"
+#include "testrun/test_archive.h"
 
 namespace gt {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The most checks a test can have taken, as the archiving looks for them.
-constexpr int mostPasses = 199;
 
 fs::path passFile(const fs::path& stem, int pass, const char* extension) {
     fs::path path = stem;
@@ -95,7 +93,7 @@ bool isStopOrFault(const LoggedEvent& event) {
 
 std::vector<PassResult> readPassResults(const fs::path& stem) {
     std::vector<PassResult> passes;
-    for (int pass = 1; pass <= mostPasses; ++pass) {
+    for (int pass = 1; pass <= mostBacklashFiles; ++pass) {
         const auto backlash = passFile(stem, pass, ".bkl");
         const auto errors = passFile(stem, pass, ".te");
         const bool hasBacklash = fileExists(backlash), hasErrors = fileExists(errors);

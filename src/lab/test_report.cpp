@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/errors.h"
+#include "core/format_mask.h"
 #include "core/serial_date.h"
 #include "core/text_file.h"
 #include "core/units.h"
@@ -37,15 +38,6 @@ std::string fixed(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return text;
-}
-
-// Thousands grouped, as the main window shows cycles.
-std::string grouped(double value) {
-    std::string digits = fixed("%.0f", std::round(value));
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0 && digits[static_cast<std::size_t>(at) - 1] != '-';
-         at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
 }
 
 std::string timeText(double serial) { return serial > 0 ? dateTimeText(serial) : "-"; }
@@ -188,7 +180,8 @@ void runSummary(ReportWriter& out, const CatalogueEntry& entry, const std::vecto
     out.row({"Time run (h)", fixed("%.2f", entry.hoursRun)}, pairs);
     out.row({"Stop reason", reason.empty() ? "not recorded" : reason}, pairs);
     out.row({"How it ended", endingText(entry.ending)}, pairs);
-    out.row({isFailure(entry.ending) ? "Cycles to failure" : "Cycles reached (no failure)", grouped(entry.cycles)},
+    out.row({isFailure(entry.ending) ? "Cycles to failure" : "Cycles reached (no failure)",
+             formatNumber(entry.cycles, "#,##0")},
             pairs);
 }
 

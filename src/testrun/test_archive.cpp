@@ -21,9 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The most backlash passes a test can have taken: what is looked for when this run set up none.
-constexpr int mostBacklashFiles = 199;
-
 void showError(Tester& tester, const std::string& text) {
     int style = style::ok;
     showMessage(tester, text, "ERROR!", style);

@@ -8,6 +8,9 @@
 
 namespace gt {
 
+// The most backlash passes a test can have taken: what is looked for when this run set up none.
+inline constexpr int mostBacklashFiles = 199;
+
 // Archives the test set up now (its name in testSetup) at its end: lists it in stp_location.inp,
 // builds m1.one with client2.yes (with the cycles the main window showed, or those of the last
 // record when it shows none), copies its working files to the network store when one is
