@@ -111,14 +111,22 @@ TEST(GraphPrintout, IsOnePdfPageWithTheGraphOnIt) {
     expectPrintedBetween(text, before, after);
 }
 
+// The program's windows on screen, printed where there is no printer: to PDF files.
+struct WindowsPrintedToPdf {
+    testing::GraphFixture fx;
+    FormRenderer renderer{fx.host, fx.windows};
+    ProgramWindowWidgets widgets{renderer, fx.windows};
+    QtWindowOutput output{widgets};
+    WindowsPrintedToPdf() {
+        fx.devices.windowOutput = &output;
+        fx.installDir.write("printer.no", "");
+    }
+};
+
 // A program window printed where there is no printer: the live plot, as shown, on one PDF page.
 TEST(WindowPrintout, IsTheWindowAsShownOnOnePdfPage) {
-    testing::GraphFixture fx;
-    FormRenderer renderer(fx.host, fx.windows);
-    ProgramWindowWidgets widgets(renderer, fx.windows);
-    QtWindowOutput output(widgets);
-    fx.devices.windowOutput = &output;
-    fx.installDir.write("printer.no", "");
+    WindowsPrintedToPdf printing;
+    auto& fx = printing.fx;
     (*fx.main)("pic2").picture.line(0, 0, 1, 1, colors::red);
     fx.answer({}, {});
     printWindow(fx.tester, "mainmnu", "pic2");
@@ -134,12 +142,8 @@ TEST(WindowPrintout, IsTheWindowAsShownOnOnePdfPage) {
 // as text, the test and its operator, when it started and was printed, the scales of the three
 // traces with their legends and units, and the time under the ticks.
 TEST(LivePlotPrintout, ReadsTheTestTheDatesTheScalesLegendsAndTimeAxis) {
-    testing::GraphFixture fx;
-    FormRenderer renderer(fx.host, fx.windows);
-    ProgramWindowWidgets widgets(renderer, fx.windows);
-    QtWindowOutput output(widgets);
-    fx.devices.windowOutput = &output;
-    fx.installDir.write("printer.no", "");
+    WindowsPrintedToPdf printing;
+    auto& fx = printing.fx;
     auto& state = fx.tester.state;
     state.testSetup[setupRow::nameAndOperator] = {"T42", "smith"};
     state.test.startTime = 46027.25;
